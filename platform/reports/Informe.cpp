@@ -1,5 +1,6 @@
 #include "platform/reports/Informe.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -13,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
@@ -25,6 +25,7 @@
 
 #include "data/BaseDades.h"
 #include "platform/reports/EscriptorPdf.h"
+#include "platform/reports/VistaPrevia.h"
 
 namespace informes {
 
@@ -206,44 +207,6 @@ namespace {
 
 thread_local const DestiPagines* destiActual = nullptr;
 
-// Draws pages one after another onto a printer or a PDF writer, each on a
-// sheet of its own size and orientation.
-class Fulls {
- public:
-  explicit Fulls(QPagedPaintDevice& dispositiu) : dispositiu_(dispositiu) {}
-
-  bool dibuixar(const Pagina& p) {
-    if (fallat_) return false;
-    const QPageLayout disposicio = disposicioPagina(p);
-    if (!pintor_.isActive()) {
-      dispositiu_.setPageLayout(disposicio);
-      if (!pintor_.begin(&dispositiu_)) {
-        fallat_ = true;
-        return false;
-      }
-    } else {
-      if (!disposicio.isEquivalentTo(dispositiu_.pageLayout()))
-        dispositiu_.setPageLayout(disposicio);
-      if (!dispositiu_.newPage()) {
-        fallat_ = true;
-        return false;
-      }
-    }
-    dibuixarPagina(pintor_, p, dispositiu_.logicalDpiX() / 25.4);
-    return true;
-  }
-
-  bool acabar() {
-    if (!pintor_.isActive()) return !fallat_ && pintor_.begin(&dispositiu_) && pintor_.end();
-    return pintor_.end() && !fallat_;
-  }
-
- private:
-  QPagedPaintDevice& dispositiu_;
-  QPainter pintor_;
-  bool fallat_ = false;
-};
-
 Impressio& registrar(const Informe& inf) {
   Impressio& reg = darrera();
   reg = Impressio();
@@ -255,6 +218,38 @@ Impressio& registrar(const Informe& inf) {
 }
 
 }  // namespace
+
+Fulls::Fulls(QPagedPaintDevice& dispositiu)
+    : dispositiu_(dispositiu), pintor_(std::make_unique<QPainter>()) {}
+
+Fulls::~Fulls() {
+  if (pintor_->isActive()) pintor_->end();
+}
+
+bool Fulls::dibuixar(const Pagina& p) {
+  if (fallat_) return false;
+  const QPageLayout disposicio = disposicioPagina(p);
+  if (!pintor_->isActive()) {
+    dispositiu_.setPageLayout(disposicio);
+    if (!pintor_->begin(&dispositiu_)) {
+      fallat_ = true;
+      return false;
+    }
+  } else {
+    if (!disposicio.isEquivalentTo(dispositiu_.pageLayout())) dispositiu_.setPageLayout(disposicio);
+    if (!dispositiu_.newPage()) {
+      fallat_ = true;
+      return false;
+    }
+  }
+  dibuixarPagina(*pintor_, p, dispositiu_.logicalDpiX() / 25.4);
+  return true;
+}
+
+bool Fulls::acabar() {
+  if (!pintor_->isActive()) return !fallat_ && pintor_->begin(&dispositiu_) && pintor_->end();
+  return pintor_->end() && !fallat_;
+}
 
 QPageLayout disposicioPagina(const Pagina& pagina) {
   const bool apaisada = pagina.mida.width() > pagina.mida.height();
@@ -315,19 +310,13 @@ int Informe::imprimir() {
   QPrinterInfo info = QPrinterInfo::printerInfo(impressora_.trimmed());
   if (info.isNull()) info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) {
-    // No printer installed: the user still gets to see, and save, the pages.
-    const ModelPagines pagines = paginar();
-    reg.nombrePagines = pagines.size();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    if (!pagines.isEmpty()) printer.setPageLayout(disposicioPagina(pagines.first()));
-    QPrintPreviewDialog dialeg(&printer);
-    QObject::connect(&dialeg, &QPrintPreviewDialog::paintRequested, [&pagines](QPrinter* pr) {
-      Fulls fulls(*pr);
-      for (const Pagina& p : pagines) fulls.dibuixar(p);
-      fulls.acabar();
-    });
-    dialeg.exec();
+    // No printer installed: the user still gets to see, and print to a file,
+    // the pages.
+    VistaPrevia vista(QApplication::activeWindow());
+    vista.setWindowTitle(reg.fitxer);
+    vista.carregar(*this);
+    reg.nombrePagines = vista.nombrePagines();
+    if (vista.isVisible()) vista.exec();
     return 0;
   }
   QPrinter printer(info, QPrinter::HighResolution);

@@ -10,9 +10,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QFont;
 class QPageLayout;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -51,6 +53,24 @@ using ModelPagines = QList<Pagina>;
 // The sheet of a page as the printer, the PDF and the preview set it: the
 // page's size, landscape when it is wider than tall, no margins.
 QPageLayout disposicioPagina(const Pagina& pagina);
+
+// Draws pages one after another onto a printer or a PDF writer, each on a
+// sheet of its own size and orientation.
+class Fulls {
+ public:
+  explicit Fulls(QPagedPaintDevice& dispositiu);
+  ~Fulls();
+  Fulls(const Fulls&) = delete;
+  Fulls& operator=(const Fulls&) = delete;
+  bool dibuixar(const Pagina& pagina);
+  // Ends the document; false when some page could not be drawn.
+  bool acabar();
+
+ private:
+  QPagedPaintDevice& dispositiu_;
+  std::unique_ptr<QPainter> pintor_;
+  bool fallat_ = false;
+};
 
 // Receives the pages of a report one by one as they are finished.
 using DestiPagines = std::function<void(Pagina&& pagina)>;
