@@ -2,9 +2,10 @@
 // ledger drawn to PDF (pages a second, peak resident memory).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "data/BaseDades.h"
 #include "ledger/DiariLogica.h"
 #include "platform/reports/Informe.h"
+#include "platform/reports/VistaPrevia.h"
 #include "shell/Estat.h"
 
 namespace {
@@ -146,13 +148,43 @@ void BM_MajorPdf(benchmark::State& state) { llibrePdf(state, ledger::LlibreDiari
 BENCHMARK(BM_DiariPdf)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_MajorPdf)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
+// The print preview: from the request to its first page on screen; the
+// window is then closed, which ends the layout.
+void llibreVistaPrevia(benchmark::State& state, ledger::LlibreDiari quin) {
+  llibre();
+  const ledger::FontsLlibre fonts{data::kConnComptabilitat, data::kConnFacturacio, {}, {}};
+  for (auto _ : state) {
+    informes::Informe inf;
+    ledger::prepararLlibre(inf, quin, criteris(), fonts);
+    informes::VistaPrevia vista;
+    QElapsedTimer t;
+    double segons = 0;
+    QObject::connect(&vista, &informes::VistaPrevia::primeraPaginaMostrada, [&] {
+      segons = t.nsecsElapsed() / 1e9;
+      vista.reject();
+    });
+    t.start();
+    vista.carregar(inf);
+    state.SetIterationTime(segons);
+  }
+}
+
+void BM_DiariVistaPrevia(benchmark::State& state) {
+  llibreVistaPrevia(state, ledger::LlibreDiari::Diari);
+}
+void BM_MajorVistaPrevia(benchmark::State& state) {
+  llibreVistaPrevia(state, ledger::LlibreDiari::Major);
+}
+BENCHMARK(BM_DiariVistaPrevia)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_MajorVistaPrevia)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (const int n = qEnvironmentVariableIntValue("TESSIMOR_BENCH_ASSENTAMENTS"); n > 0)
     assentaments = n;
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
