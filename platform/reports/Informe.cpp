@@ -13,7 +13,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
@@ -516,8 +515,35 @@ double amplaTextMm(const QString& text, double midaPunts, bool negreta) {
 
 QString textRetallat(const QString& text, double ampladaMm, double midaPunts, bool negreta) {
   constexpr double kMarge = 1e-6;
-  if (amplaTextMm(text, midaPunts, negreta) <= ampladaMm + kMarge) return text;
   const QString punts(QChar(0x2026));
+  if (MetriquesLletra* m = metriques(negreta)) {
+    // One pass over the font's advances: the cut is the first character after
+    // which the ellipsis no longer fits.
+    const double escala = midaPunts * kMmPerPunt;
+    const double disponible = ampladaMm - m->glif(punts.at(0)).avancEm * escala + kMarge;
+    double w = 0.0;
+    qsizetype tall = -1;
+    bool simple = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text.at(i);
+      const Glif& g = m->glif(c);
+      if (c.isSurrogate() || g.index == 0) {
+        simple = false;
+        break;
+      }
+      if (tall < 0 && w + g.avancEm * escala > disponible) tall = i;
+      w += g.avancEm * escala;
+      if (w > ampladaMm + kMarge) break;
+    }
+    if (simple) {
+      if (w <= ampladaMm + kMarge) return text;
+      if (disponible < 0) return {};
+      QString r = text.left(tall);
+      while (!r.isEmpty() && r.back().isSpace()) r.chop(1);
+      return r + punts;
+    }
+  }
+  if (amplaTextMm(text, midaPunts, negreta) <= ampladaMm + kMarge) return text;
   const double disponible = ampladaMm - amplaTextMm(punts, midaPunts, negreta) + kMarge;
   if (disponible < 0) return {};
   // The longest start that leaves room for the ellipsis (widths grow with length).
@@ -786,7 +812,10 @@ bool EscriptorPdf::afegir(const Pagina& p) {
   for (const Element& e : p.elements) {
     if (e.text.isEmpty()) continue;
     Lletra& l = *lletres_[e.negreta ? 1 : 0];
-    if (!l.m) continue;
+    if (!l.m) {  // no font to draw with (no font database): no page without its texts
+      ok_ = false;
+      return false;
+    }
     if (l.unicode.isEmpty()) {
       const int n = qMax(1, static_cast<int>(llegir16(l.m->base().fontTable("maxp"), 4)));
       l.unicode.fill(0, n);

@@ -270,6 +270,11 @@ TEST(LletraInforme, RetallaAmbPuntsElQueNoHiCap) {
       EXPECT_TRUE(llarg.startsWith(t.chopped(1))) << t.toStdString();
     }
   }
+  // Characters the report font lacks are measured through the fallback fonts.
+  const QString mixt = QStringLiteral("FACTURA 中文中文中文中文中文中文中文中文");
+  const QString t = textRetallat(mixt, 20, 8, false);
+  EXPECT_TRUE(t.endsWith(QChar(0x2026))) << t.toStdString();
+  EXPECT_LE(amplaTextMm(t, 8, false), 20 + 1e-6);
   // Not even the ellipsis fits.
   EXPECT_EQ(textRetallat(llarg, 2.0, 8, false), QString());
 }
