@@ -123,13 +123,17 @@ void llibreComposicio(benchmark::State& state, ledger::LlibreDiari quin) {
   llibre();
   const ledger::FontsLlibre fonts{data::kConnComptabilitat, data::kConnFacturacio, {}, {}};
   qsizetype pagines = 0;
+  double pic = 0;
   for (auto _ : state) {
+    reiniciarPic();
     informes::Informe inf;
     ledger::prepararLlibre(inf, quin, criteris(), fonts);
     pagines = 0;
     informes::EmissioPagines emissio([&pagines](informes::Pagina&&) { ++pagines; });
     benchmark::DoNotOptimize(inf.paginar());
+    pic = std::max(pic, picMemoria());
   }
+  state.counters["pic_MB"] = pic / 1e6;
   state.counters["pagines/s"] = benchmark::Counter(
       static_cast<double>(pagines) * state.iterations(), benchmark::Counter::kIsRate);
 }
