@@ -63,6 +63,23 @@ ModelPagines dissenyApaisat(const Informe& inf) {
 
 const bool registratApaisat = registrarDisseny(QStringLiteral("apaisat.rpt"), dissenyApaisat);
 
+// A layout that numbers its pages "n de N" once all are laid out.
+ModelPagines dissenyTotalPagines(const Informe&) {
+  Composicio c;
+  c.setRetenir(true);
+  for (int i = 0; i < 150; ++i) c.fila({{c.esquerra(), 40}}, {QString::number(i)});
+  ModelPagines r = c.acabar();
+  for (qsizetype i = 0; i < r.size(); ++i) {
+    Element e;
+    e.rect = QRectF(150, 5, 50, 5);
+    e.text = QStringLiteral("%1 de %2").arg(i + 1).arg(r.size());
+    r[i].elements << e;
+  }
+  return r;
+}
+
+const bool registratTotal = registrarDisseny(QStringLiteral("total.rpt"), dissenyTotalPagines);
+
 // The sheet sizes of a PDF file's pages, in points.
 QList<QSize> fullsPdf(const QString& cami) {
   QFile f(cami);
@@ -401,4 +418,22 @@ TEST(FullsInforme, CadaPaginaAcabadaSurtAbansDeLaSeguent) {
   setSortida(Sortida::Cap);
   ASSERT_EQ(darreraImpressio().pagines.size(), senceres.size());
   EXPECT_EQ(darreraImpressio().pagines.last().files(), senceres.last().files());
+}
+
+TEST(FullsInforme, UnDissenyQueReteLesPaginesLesPotRetocar) {
+  tessimor::test::assegurarAplicacio();
+  ASSERT_TRUE(registratTotal);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Informe inf;
+  inf.setFitxer(QStringLiteral("total.rpt"));
+  setSortida(Sortida::Pdf);
+  setCarpetaPdf(dir.path());
+  setRetenirPagines(true);
+  EXPECT_EQ(inf.imprimir(), 0);
+  setRetenirPagines(false);
+  setSortida(Sortida::Cap);
+  const ModelPagines& p = darreraImpressio().pagines;
+  ASSERT_GE(p.size(), 2);
+  EXPECT_TRUE(p.last().textos().contains(QStringLiteral("%1 de %1").arg(p.size())));
 }
