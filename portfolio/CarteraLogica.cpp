@@ -261,7 +261,7 @@ QString FacturaNoComptabilitzada(const ContextCartera& ctx, int32_t factura, int
 bool omplirSeleccio(const ContextCartera& ctx, const QList<Venciment>& items, QString* error) {
   try {
     data::Transaccio tr(ctx.Temporal);
-    if (!tr.ok()) throw Fallada{ctx.Temporal.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     executarO(ctx.Temporal, QStringLiteral("DELETE FROM \"Cartera\""), {});
     QStringList marques;
     for (int i = 0; i < campsCartera().size(); ++i) marques << QStringLiteral("?");
@@ -519,13 +519,13 @@ ResultatReserva Comptabilitzar(const ContextCartera& ctx, const DadesReserva& d,
   if (items.isEmpty()) return r;
   try {
     data::Transaccio trComptabilitat(ctx.Comptabilitat);
-    if (!trComptabilitat.ok()) throw Fallada{ctx.Comptabilitat.lastError().text()};
+    if (!trComptabilitat.ok()) throw Fallada{trComptabilitat.error()};
     if (d.Marcar || d.MarcarDescomptats)
       r.Assentaments = escriureAssentaments(ctx, d, items, progres);
     // The states lie in the other database: both transactions stay open until
     // every write has been made, and the accounting one commits first.
     data::Transaccio trFacturacio(ctx.Facturacio);
-    if (!trFacturacio.ok()) throw Fallada{ctx.Facturacio.lastError().text()};
+    if (!trFacturacio.ok()) throw Fallada{trFacturacio.error()};
     marcarVenciments(ctx, d, items, venciments, progres);
     QString error;
     if (!trComptabilitat.commit(&error)) throw Fallada{error};
