@@ -134,7 +134,7 @@ void descartar(const QString& nom, QSqlDatabase& db) {
 }
 
 bool obrirConnexio(const QString& nom, const QString& cami, QString* error,
-                   bool nomesLectura = false) {
+                   bool nomesLectura = false, bool reintent = false) {
   tancar(nom);
   const bool temporal = nom == kConnTemporal;
   {
@@ -168,7 +168,19 @@ bool obrirConnexio(const QString& nom, const QString& cami, QString* error,
     } else if (!nomesLectura) {
       // The rollback journal works on shared and network folders; leaving
       // a write-ahead log behind checkpoints it and removes its files.
-      q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+      const bool ambJournal = q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && q.next() &&
+                              q.value(0).toString() == QLatin1String("delete");
+      // An index of the log that this user cannot write, left by a read-only
+      // opening of an earlier version, would keep the books read-only for
+      // ever: with no log beside it, it holds nothing and goes.
+      const QString shm = cami + QStringLiteral("-shm"), wal = cami + QStringLiteral("-wal");
+      if (!ambJournal && !reintent && QFileInfo::exists(shm) && !escrivible(shm) &&
+          QFileInfo(wal).size() == 0) {
+        q = QSqlQuery();
+        descartar(nom, db);
+        QFile::remove(shm);
+        return obrirConnexio(nom, cami, error, false, true);
+      }
       q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
