@@ -62,7 +62,7 @@ int codiSqlite(const QSqlError& e) {
 
 // LIKE over the folding of the JET collation: "%" any run, "_" one
 // character, `escapada` the sign that makes the next one literal.
-bool coincideix(const QString& patro, const QString& text, QChar escapada) {
+bool coincideix(QStringView patro, QStringView text, QChar escapada) {
   qsizetype p = 0, t = 0, estrella = -1, tornada = 0;
   const auto literal = [&](qsizetype i) { return !escapada.isNull() && patro[i] == escapada; };
   while (t < text.size()) {
@@ -89,9 +89,10 @@ bool coincideix(const QString& patro, const QString& text, QChar escapada) {
   return p == patro.size();
 }
 
-QString textArgument(sqlite3_value* v) {
+// The text of an argument as SQLite holds it, without a copy.
+QStringView textArgument(sqlite3_value* v) {
   const auto* u = static_cast<const char16_t*>(sqlite3_value_text16(v));
-  return u ? QString::fromUtf16(u, sqlite3_value_bytes16(v) / 2) : QString();
+  return u ? QStringView(u, sqlite3_value_bytes16(v) / 2) : QStringView();
 }
 
 void likeJet(sqlite3_context* ctx, int n, sqlite3_value** v) {
@@ -99,12 +100,16 @@ void likeJet(sqlite3_context* ctx, int n, sqlite3_value** v) {
     if (sqlite3_value_type(v[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   QChar escapada;
   if (n == 3) {
-    const QString e = textArgument(v[2]);
+    const QStringView e = textArgument(v[2]);
     if (e.size() != 1)
       return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
     escapada = e[0];
   }
-  sqlite3_result_int(ctx, coincideix(textArgument(v[0]), textArgument(v[1]), escapada) ? 1 : 0);
+  // Each argument is read once SQLite has converted it: the views stay valid
+  // until the next conversion of the same value.
+  const QStringView patro = textArgument(v[0]);
+  const QStringView text = textArgument(v[1]);
+  sqlite3_result_int(ctx, coincideix(patro, text, escapada) ? 1 : 0);
 }
 
 bool registrarLike(sqlite3* h) {
