@@ -114,13 +114,13 @@ TEST(DriversDiari, FontsImpressoraIFormulesEsborrades) {
   EXPECT_EQ(inf.formules().value(25), QString());
   EXPECT_EQ(inf.formules().value(17), QStringLiteral("SumaHaverInicial=0"));
 
-  // The cost-centre journal after it: no printer handed (the earlier one
-  // stays with the control), its own data files, nothing left of the first book.
+  // The cost-centre journal after it: the printer chosen too, its own data
+  // files, nothing left of the first book.
   Informe cc;
   cc.setImpressora(QStringLiteral("Anterior"));
   cc.setFormula(16, QStringLiteral("SumaDebeInicial=9"));
   prepararLlibre(cc, LlibreDiari::DiariCC, c, f);
-  EXPECT_EQ(cc.impressora(), QStringLiteral("Anterior"));
+  EXPECT_EQ(cc.impressora(), QStringLiteral("Laser"));
   EXPECT_EQ(cc.fonts(), (QMap<int, QString>{{0, f.Facturacio},
                                             {1, f.Comptabilitat},
                                             {2, f.Comptabilitat},
@@ -135,6 +135,15 @@ TEST(DriversDiari, FontsImpressoraIFormulesEsborrades) {
   EXPECT_EQ(mcc.fonts().value(1), f.Facturacio);
   EXPECT_EQ(mcc.fonts().value(4), f.Comptabilitat);
   EXPECT_EQ(mcc.impressora(), QStringLiteral("Laser"));
+
+  // A box naming no installed printer leaves none from an earlier print.
+  c.Impressora = QStringLiteral("Cap");
+  for (const LlibreDiari llibre : {LlibreDiari::Diari, LlibreDiari::DiariCC}) {
+    Informe altre;
+    altre.setImpressora(QStringLiteral("Anterior"));
+    prepararLlibre(altre, llibre, c, f);
+    EXPECT_EQ(altre.impressora(), QString()) << fitxerLlibre(llibre).toStdString();
+  }
 }
 
 // ---------------------------------------------------------------------------
