@@ -1,7 +1,6 @@
 #include "data/BaseDades.h"
 
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <QDir>
@@ -314,8 +313,8 @@ Transaccio::~Transaccio() { rollback(); }
 
 bool Transaccio::commit(QString* error) {
   if (!actiu_)
-    return falla(error, error_.isEmpty() ? QStringLiteral("No hi ha cap transacció activa")
-                                         : error_);
+    return falla(error,
+                 error_.isEmpty() ? QStringLiteral("No hi ha cap transacció activa") : error_);
   QSqlQuery q(db_);
   if (q.exec(QStringLiteral("COMMIT"))) {
     actiu_ = false;

@@ -40,10 +40,10 @@ QString colorInicial(const QString& camp, uint32_t perDefecte) {
 
 QString camiCarpetaDades() {
   const QByteArray env = qgetenv("TESSIMOR_DIR");
-  const QString cami =
-      env.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                          QStringLiteral("/Tessimor")
-                    : QString::fromLocal8Bit(env);
+  const QString cami = env.isEmpty()
+                           ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                 QStringLiteral("/Tessimor")
+                           : QString::fromLocal8Bit(env);
   return QDir(cami).absolutePath();
 }
 
@@ -52,8 +52,8 @@ QString carpetaDades() {
   // A folder made here is private to its user; an existing one keeps the
   // rights its administrator gave it.
   if (!QFileInfo::exists(cami) && QDir().mkpath(cami))
-    QFile::setPermissions(cami, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(cami,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   return cami;
 }
 

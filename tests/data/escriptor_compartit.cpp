@@ -37,8 +37,8 @@ int desar(const QString& cami, int proces, int vegades, int ms) {
       for (int j = 0; j < 5; ++j)
         ok = ok && data::executar(db, QStringLiteral("INSERT INTO t (p, i, j) VALUES (?, ?, ?)"),
                                   {proces, seguent, j});
-      ok = ok && data::executar(db, QStringLiteral("UPDATE total SET n = n + 5 WHERE p = ?"),
-                                {proces});
+      ok = ok &&
+           data::executar(db, QStringLiteral("UPDATE total SET n = n + 5 WHERE p = ?"), {proces});
       QThread::msleep(ms);
       if (!ok || !tr.commit()) ++refusos;
     }

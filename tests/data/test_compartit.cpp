@@ -30,7 +30,8 @@ class Compartit : public ::testing::Test {
     cami_ = dir_.filePath(QStringLiteral("Tessimor.mdb"));
     ASSERT_TRUE(data::crear(kConn, cami_));
     QSqlDatabase db = data::bd(kConn);
-    ASSERT_TRUE(data::executar(db, QStringLiteral("CREATE TABLE t (p INTEGER, i INTEGER, j INTEGER)")));
+    ASSERT_TRUE(
+        data::executar(db, QStringLiteral("CREATE TABLE t (p INTEGER, i INTEGER, j INTEGER)")));
     ASSERT_TRUE(data::executar(db, QStringLiteral("CREATE TABLE total (p INTEGER, n INTEGER)")));
     ASSERT_TRUE(data::executar(db, QStringLiteral("INSERT INTO total VALUES (1, 0), (2, 0)")));
   }
@@ -47,8 +48,10 @@ TEST_F(Compartit, TwoProcessesSavingInALoopLoseNothingAndAreNeverRefused) {
   constexpr int kVegades = 15;
   QProcess a, b;
   const QStringList args{QStringLiteral("desar"), cami_};
-  a.start(QStringLiteral(ESCRIPTOR_COMPARTIT), args + QStringList{"1", QString::number(kVegades), "80"});
-  b.start(QStringLiteral(ESCRIPTOR_COMPARTIT), args + QStringList{"2", QString::number(kVegades), "80"});
+  a.start(QStringLiteral(ESCRIPTOR_COMPARTIT),
+          args + QStringList{"1", QString::number(kVegades), "80"});
+  b.start(QStringLiteral(ESCRIPTOR_COMPARTIT),
+          args + QStringList{"2", QString::number(kVegades), "80"});
   ASSERT_TRUE(a.waitForFinished(20000));
   ASSERT_TRUE(b.waitForFinished(20000));
   EXPECT_EQ(a.exitCode(), 0);
@@ -62,9 +65,9 @@ TEST_F(Compartit, TwoProcessesSavingInALoopLoseNothingAndAreNeverRefused) {
   for (int p : {1, 2}) {
     EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t WHERE p = ?"), {p}).toInt(),
               kVegades * 5);
-    EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(DISTINCT i) FROM t WHERE p = ?"), {p})
-                  .toInt(),
-              kVegades);
+    EXPECT_EQ(
+        data::valor(db, QStringLiteral("SELECT COUNT(DISTINCT i) FROM t WHERE p = ?"), {p}).toInt(),
+        kVegades);
     EXPECT_EQ(data::valor(db, QStringLiteral("SELECT n FROM total WHERE p = ?"), {p}).toInt(),
               kVegades * 5);
   }
@@ -120,7 +123,8 @@ class SenseEscriptura {
   explicit SenseEscriptura(const QString& cami) : cami_(cami) {
     mode_ = QFileInfo(cami).isDir() ? 0555 : 0444;
     ::chmod(QFile::encodeName(cami).constData(), mode_);
-    if (escrivible() && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), cami}) == 0)
+    if (escrivible() &&
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), cami}) == 0)
       immutable_ = true;
   }
   ~SenseEscriptura() {
