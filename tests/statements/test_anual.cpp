@@ -235,6 +235,26 @@ TEST(FormulesAnuals, TermsSignsMissingHeadingsAndTheClamp) {
   ASSERT_NE(files.total(QStringLiteral("DZ")), nullptr);
 }
 
+TEST(FormulesAnuals, RangeTotalTakesEveryCodeBeginningWithTheHeadings) {
+  FilesAnual files;
+  files.afegir({"A", "4", "AE1", "Un", "600", "100,00", "10,00"});
+  files.afegir({"A", "6", "AEZZZ", "Fons", "610", "50,00", "5,00"});
+  files.afegir({"A", "5", "aezz", "Minúscules", "620", "0,50", "0,25"});
+  files.afegir({"A", "4", "AF", "Altre", "630", "7,00", "7,00"});
+  LiniaEstructura l;
+  l.CodiBalanc = QStringLiteral("AE");
+  l.Nivell = 2;
+  l.Descripcio = QStringLiteral("TOTAL AE");
+  CriterisAnual c;
+  TotalsAnual t;
+  CalcularFormulesAnual(files, {l}, c, &t);
+  const FilaAnual* f = files.total(QStringLiteral("AE"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Camp6, QStringLiteral("150,50"));
+  EXPECT_EQ(f->Camp7, QStringLiteral("15,25"));
+  EXPECT_EQ(t.ActiuActual, 150.5);
+}
+
 TEST_F(Anual, PreviousYearSourceAndReportFormulas) {
   EXPECT_TRUE(anyAnteriorEnComptabilitat(comptabilitat(), 2026));
   EXPECT_FALSE(anyAnteriorEnComptabilitat(comptabilitat(), 2025));
