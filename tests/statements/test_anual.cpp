@@ -124,6 +124,26 @@ TEST_F(Anual, BalanceSheetComparesBothYearsToTheCent) {
   EXPECT_EQ(columnes("PG"), QStringLiteral("16.599,80 | 7.910,30"));
 }
 
+TEST_F(Anual, LinesWithoutAProjectOrATypeAreInTheDefaultRanges) {
+  // No line of either year has a project; one line of 2026 has no type.
+  posar(6, QDate(2026, 6, 1), "N", {{"5720001", 10, 0}, {"1000001", 0, 10}});
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Apunts\" SET \"TipusAssentament\" = NULL "
+                                            "WHERE \"Assentament\" = 6 AND \"AnyTreball\" = 2026")));
+  CriterisAnual c = anual();
+  c.Projecte = true;
+  c.ProjectF = QStringLiteral("ZZZ");
+  balanc(c);
+  EXPECT_EQ(columnes("AE"), QStringLiteral("16.609,80 | 7.910,30"));
+  EXPECT_EQ(columnes("PA6", "129"), QStringLiteral("499,62 | -299,79"));
+  explotacio(c);
+  EXPECT_EQ(columnes("DAM"), QStringLiteral("499,62 | 0,00"));
+  // A range that starts after the blank project takes nothing.
+  c.ProjectI = QStringLiteral("A");
+  balanc(c);
+  EXPECT_EQ(columnes("AE"), QStringLiteral("-"));
+}
+
 TEST_F(Anual, PeriodMovesToThePreviousYearAndPreviousYearMayBeEmpty) {
   // Up to the end of February: 2026 has the opening and the purchase, 2025
   // only its opening.
