@@ -192,7 +192,8 @@ TEST_F(FinestraInformes, AFailedPrintIsReportedInEveryMode) {
     missatges_.clear();
     auto v = obrir(QString::fromLatin1(mode));
     v->acceptar();
-    EXPECT_EQ(missatges_, QStringList{QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.")})
+    EXPECT_EQ(missatges_,
+              QStringList{QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.")})
         << mode;
     EXPECT_TRUE(v->isEnabled()) << mode;
   }
@@ -214,7 +215,8 @@ TEST_F(FinestraInformes, AFailedExpenseBookPassPrintsNothingStale) {
       QStringLiteral("Tessimor|No s'ha pogut calcular el llibre de despeses.\n")))
       << missatges_[0].toStdString();
   // The database's own text follows.
-  EXPECT_TRUE(missatges_[0].contains(QStringLiteral("Amortitzacions"))) << missatges_[0].toStdString();
+  EXPECT_TRUE(missatges_[0].contains(QStringLiteral("Amortitzacions")))
+      << missatges_[0].toStdString();
   EXPECT_TRUE(informes::darreraImpressio().fitxer.isEmpty());
   EXPECT_EQ(::data::valor(temporal(), QStringLiteral("SELECT COUNT(*) FROM \"Temporal\"")).toInt(),
             0);

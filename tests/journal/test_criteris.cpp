@@ -143,7 +143,8 @@ TEST_F(Criteris, AMissingTextIsTheBlankOne) {
       {{c("", "Document", ">", "")}, {"2.1"}},
   };
   for (const auto& cas : casos) {
-    SCOPED_TRACE(cas.criteris.first().Camp.toStdString() + cas.criteris.first().Condicio.toStdString());
+    SCOPED_TRACE(cas.criteris.first().Camp.toStdString() +
+                 cas.criteris.first().Condicio.toStdString());
     EXPECT_EQ(buscar(cas.criteris), cas.esperat);
   }
 }

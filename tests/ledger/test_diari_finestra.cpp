@@ -150,7 +150,8 @@ TEST_F(FinestraDiari, UnaImpressioFallidaEsDiuIDeixaLaFinestraUsable) {
       control<QCheckBox>("ckCC")->setChecked(cc);
       auto* acceptar = control<QPushButton>("btAceptar");
       QTest::mouseClick(acceptar, Qt::LeftButton);
-      EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.")})
+      EXPECT_EQ(missatges,
+                QStringList{QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.")})
           << mode << cc;
       EXPECT_TRUE(acceptar->isEnabled());
       EXPECT_TRUE(finestra_->isEnabled());

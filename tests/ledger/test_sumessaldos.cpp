@@ -229,7 +229,8 @@ TEST_F(SumesSaldos, ProjecteBuitDinsDelRangPerDefecte) {
     QStringList esperades;
   };
   const Cas casos[] = {
-      {"", "ZZZ",
+      {"",
+       "ZZZ",
        {"4300001|TITOL 4300001|7,00|0,00|7,00", "4300002|TITOL 4300002|5,00|0,00|5,00",
         "7000001|TITOL 7000001|0,00|12,00|-12,00"}},
       {"P1", "P1", {"4300002|TITOL 4300002|5,00|0,00|5,00"}},

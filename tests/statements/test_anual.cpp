@@ -127,9 +127,9 @@ TEST_F(Anual, BalanceSheetComparesBothYearsToTheCent) {
 TEST_F(Anual, LinesWithoutAProjectOrATypeAreInTheDefaultRanges) {
   // No line of either year has a project; one line of 2026 has no type.
   posar(6, QDate(2026, 6, 1), "N", {{"5720001", 10, 0}, {"1000001", 0, 10}});
-  ASSERT_TRUE(data::executar(comptabilitat(),
-                             QStringLiteral("UPDATE \"Apunts\" SET \"TipusAssentament\" = NULL "
-                                            "WHERE \"Assentament\" = 6 AND \"AnyTreball\" = 2026")));
+  ASSERT_TRUE(data::executar(
+      comptabilitat(), QStringLiteral("UPDATE \"Apunts\" SET \"TipusAssentament\" = NULL "
+                                      "WHERE \"Assentament\" = 6 AND \"AnyTreball\" = 2026")));
   CriterisAnual c = anual();
   c.Projecte = true;
   c.ProjectF = QStringLiteral("ZZZ");

@@ -325,7 +325,8 @@ TEST_F(Balanc, CostCentresOfACurrencyWithoutDecimals) {
   double total = 0;
   for (const LiniaCC& l : linies) {
     QList<FilaGraellaCC> graella;
-    for (const Part& p : l.parts) graella << FilaGraellaCC{QString::fromLatin1(p.centre), {}, {}, {}};
+    for (const Part& p : l.parts)
+      graella << FilaGraellaCC{QString::fromLatin1(p.centre), {}, {}, {}};
     for (int i = 0; i < graella.size(); ++i)
       ASSERT_TRUE(commitPercentatge(graella, i, QString::fromLatin1(l.parts.begin()[i].percentatge),
                                     l.import, 0));
@@ -373,7 +374,8 @@ TEST_F(Balanc, CostCentresOfACurrencyWithoutDecimals) {
       << error.toStdString();
   QStringList centres;
   QSqlQuery rt(temporal());
-  ASSERT_TRUE(rt.exec(QStringLiteral("SELECT \"Camp1\", \"Camp3\" FROM \"Temporal\" ORDER BY rowid")));
+  ASSERT_TRUE(
+      rt.exec(QStringLiteral("SELECT \"Camp1\", \"Camp3\" FROM \"Temporal\" ORDER BY rowid")));
   while (rt.next()) centres << rt.value(0).toString() + u' ' + rt.value(1).toString();
   EXPECT_EQ(centres, (QStringList{"C1 " + textImport(301, 0), "C2 " + textImport(301, 0),
                                   "C3 " + textImport(501, 0)}));
