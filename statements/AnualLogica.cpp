@@ -91,7 +91,7 @@ class Moviments {
 bool escriureTemporal(QSqlDatabase temporal, int32_t empresa, const FilesAnual& files,
                       QString* error) {
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
   QSqlQuery q(temporal);

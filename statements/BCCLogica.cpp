@@ -99,7 +99,7 @@ bool CalcularResum(const CriterisBCC& c, QSqlDatabase comptabilitat, QSqlDatabas
   };
 
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
   QSqlQuery ins(temporal);

@@ -50,7 +50,7 @@ using FontImport = std::function<bool(const QString& prefix, double* import, QSt
 bool escriureTemporal(QSqlDatabase temporal, int32_t empresa, const FilesBalanc& files,
                       QString* error) {
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
   QSqlQuery q(temporal);

@@ -284,7 +284,7 @@ ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const Li
 
   data::Transaccio t(db);
   if (!t.ok()) {
-    if (error) *error = QStringLiteral("No s'ha pogut començar la transacció.");
+    if (error) *error = t.error();
     return ResultatDesarMP::Error;
   }
   if (marcarAltre &&

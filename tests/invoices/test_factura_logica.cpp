@@ -505,13 +505,21 @@ TEST_F(Factura, TypedNumberLoadsOnlyTheCustomersUnpostedInvoice) {
   EXPECT_EQ(x.FormaPag[0], QStringLiteral("03"));
   EXPECT_EQ(x.Total, QStringLiteral("85"));  // no quota until the rate box is left
 
+  // A number no invoice has yet is the new invoice's: nothing typed is lost.
   x.Factura = QStringLiteral("9");
   x.Files[1].Base = QStringLiteral("5");
   EXPECT_EQ(CarregarFactura(ctx, client(), x), QString());
-  EXPECT_EQ(x.Factura, QString());
-  EXPECT_EQ(x.Files[1].Base, QString());
-  EXPECT_EQ(x.FormaPag[0], QString());
-  EXPECT_EQ(x.Retencio, QStringLiteral("0"));
+  EXPECT_EQ(x.Factura, QStringLiteral("9"));
+  EXPECT_EQ(x.Files[1].Base, QStringLiteral("5"));
+  EXPECT_EQ(x.FormaPag[0], QStringLiteral("03"));
+  EXPECT_EQ(x.Retencio, QStringLiteral("15"));
+  // A number that is no whole number is emptied, saying why.
+  for (const char* dolent : {"1,5", ",", "0"}) {
+    x.Factura = QString::fromLatin1(dolent);
+    EXPECT_EQ(CarregarFactura(ctx, client(), x), kNumeroFacturaIncorrecte) << dolent;
+    EXPECT_EQ(x.Factura, QString());
+    EXPECT_EQ(x.Files[1].Base, QStringLiteral("5"));
+  }
 
   ASSERT_TRUE(data::executar(
       facturacio(),

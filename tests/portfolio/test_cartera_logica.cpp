@@ -271,8 +271,7 @@ TEST_F(CarteraTest, CobramentDeDosVenciments) {
   d.SubcCaixa = QStringLiteral("5700000");
   d.TipusPagament = QStringLiteral("EFECTIU");
   int avisos = 0;
-  const ResultatReserva r =
-      Comptabilitzar(ctx, d, filtreCartera(c, false), [&](int, int, const QString&) { ++avisos; });
+  const ResultatReserva r = Comptabilitzar(ctx, d, [&](int, int, const QString&) { ++avisos; });
   ASSERT_TRUE(r.Ok) << r.Missatge.toStdString();
   EXPECT_EQ(r.Assentaments, 3);
   EXPECT_EQ(avisos, 6);
@@ -338,7 +337,7 @@ TEST_F(CarteraTest, UnaFalladaDeixaLesDuesBasesIntactes) {
                       "OLD.\"Venciment\" = 2 BEGIN SELECT RAISE(ABORT, 'disc ple'); END")}};
   for (const auto& cas : casos) {
     ASSERT_TRUE(data::executar(cas.db, cas.trigger));
-    const ResultatReserva r = Comptabilitzar(ctx, d, filtreCartera(c, false));
+    const ResultatReserva r = Comptabilitzar(ctx, d);
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(r.Missatge.contains(QStringLiteral("disc ple")));
     EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\"")), 0);
@@ -370,7 +369,7 @@ TEST_F(CarteraTest, DescompteIEspecialsEnLaSevaSerie) {
   d.Marcar = false;
   d.MarcarDescomptats = true;
   d.DataR = QStringLiteral("20/04/26");
-  const ResultatReserva r = Comptabilitzar(ctx, d, filtreCartera(c, false));
+  const ResultatReserva r = Comptabilitzar(ctx, d);
   ASSERT_TRUE(r.Ok) << r.Missatge.toStdString();
   EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\" WHERE "
                                                    "\"Esp\" = 1 AND \"Assentament\" = 1 AND "
@@ -429,7 +428,7 @@ TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
     d.Marcar = cas.marcar;
     d.TPInteres = QStringLiteral("2,5");
     d.Interessos = QStringLiteral("6260000");
-    ASSERT_TRUE(Comptabilitzar(ctx, d, filtreCartera(c, false)).Ok);
+    ASSERT_TRUE(Comptabilitzar(ctx, d).Ok);
     if (cas.marcar) {
       EXPECT_EQ(compta(comptabilitat(),
                        QStringLiteral("SELECT COUNT(*) FROM \"Apunts\" WHERE \"Subcompte\" = "
