@@ -141,11 +141,12 @@ double amortitzacioPeriode(const QDate& data, int anys, double valorCost, double
 
 bool CalcularInversions(const CriterisLlibre& c, const Progres& progres, QString* error) {
   QSqlQuery q(estat().BDFacturacio());
-  if (!data::consulta(q,
-                      QStringLiteral("SELECT \"Data\", \"Anys\", \"Valor Cost\", "
-                                     "\"%Amortització\", \"Factura\", \"CodiDeProveïdor\" FROM "
-                                     "\"Amortitzacions\" WHERE \"Empresa\" = ? ORDER BY \"Data\", rowid"),
-                      {c.empresa}, error))
+  if (!data::consulta(
+          q,
+          QStringLiteral("SELECT \"Data\", \"Anys\", \"Valor Cost\", "
+                         "\"%Amortització\", \"Factura\", \"CodiDeProveïdor\" FROM "
+                         "\"Amortitzacions\" WHERE \"Empresa\" = ? ORDER BY \"Data\", rowid"),
+          {c.empresa}, error))
     return false;
   int total = 0;
   while (q.next()) ++total;

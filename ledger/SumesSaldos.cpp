@@ -326,13 +326,13 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
 bool CalcularBSSCentresCost(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
                             TotalsBSS* totals, const ProgresBSS& progres, QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{
-      c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)), data::dataSql(c.DataF),
-      data::valorText(c.CCI), data::valorText(c.CCF)};
+  QVariantList valors{c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)),
+                      data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Data\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? "
-      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?") +
-      data::rangText(QStringLiteral("CentreCost"));
+      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   QSqlQuery q(comptabilitat);

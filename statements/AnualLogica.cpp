@@ -44,10 +44,11 @@ class Moviments {
   bool llegir(const CriterisAnual& c, QSqlDatabase db, const QString& exclos, const QDate& inici,
               const QDate& fi, QString* error) {
     QVariantList valors{c.Empresa, exclos, data::dataSql(inici), data::dataSql(fi)};
-    QString sql = QStringLiteral(
-        "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
-        "%1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
-                      .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
+    QString sql =
+        QStringLiteral(
+            "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
+            "%1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
+            .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
     if (c.Projecte) {
       sql += data::rangText(QStringLiteral("Projecte"));
       valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);

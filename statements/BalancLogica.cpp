@@ -267,10 +267,11 @@ QString criteriSerie(const CriterisBalanc& c, QVariantList* valors) {
 bool llegirApunts(const CriterisBalanc& c, QSqlDatabase db, const QString& exclos,
                   FontMoviments* font, QString* error) {
   QVariantList valors{c.Empresa, exclos, data::dataSql(c.DataI), data::dataSql(c.DataF)};
-  QString sql = QStringLiteral(
-      "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
-      "%1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
-                    .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
+  QString sql =
+      QStringLiteral(
+          "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
+          "%1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
+          .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
   if (c.Projecte) {
     sql += data::rangText(QStringLiteral("Projecte"));
     valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
@@ -463,11 +464,12 @@ bool CalcularExplotacioCentres(const CriterisBalanc& c, QSqlDatabase comptabilit
                                QSqlDatabase temporal, TotalsBalanc* totals, const Seguiment& s,
                                QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF),
-                      data::valorText(c.CCI), data::valorText(c.CCF)};
+  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? AND "
-      "\"Data\" >= ? AND \"Data\" <= ?") + data::rangText(QStringLiteral("CentreCost"));
+      "\"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   FontMoviments font;

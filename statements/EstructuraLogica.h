@@ -105,9 +105,9 @@ ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const Li
                            const std::function<bool()>& confirmarDuplicat,
                            QString* error = nullptr);
 
-inline const QString kCostatDesconegut =
-    QStringLiteral("El codi d'una línia ha de començar per A (Actiu), P (Passiu), D (Despeses) o "
-                   "H (Ingressos): amb una altra lletra no sortiria en cap balanç.");
+inline const QString kCostatDesconegut = QStringLiteral(
+    "El codi d'una línia ha de començar per A (Actiu), P (Passiu), D (Despeses) o "
+    "H (Ingressos): amb una altra lletra no sortiria en cap balanç.");
 
 // The title of a chart row of the company and year; null when there is none.
 QString titolPla(QSqlDatabase db, int empresa, int any, const QString& codi);

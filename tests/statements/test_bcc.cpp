@@ -225,6 +225,27 @@ TEST_F(ResumCentres, RangesAndDatesSelectTheDistributions) {
   }
 }
 
+TEST_F(ResumCentres, AMissingCentreIsTheBlankOneInsideTheDefaultRange) {
+  // One writer left the code Null, another "": one centre, taken by the range
+  // from "" and by the totals, left out by a range that starts later.
+  afegir({{1, QDate(2026, 5, 7), false, "", "6000001", "D", 4.00}});
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral("INSERT INTO \"AssCC\" (\"Empresa\", \"NumeroCC\", \"Data\", \"Esp\", "
+                     "\"Subcompte\", \"Tipus\", \"Percentatge\", \"Import\") VALUES (1, 99, "
+                     "'2026-05-08', 0, '6000001', 'D', 100, 3)")));
+  calcular(criteris());
+  const QStringList totes = files();
+  ASSERT_EQ(totes.size(), 5);
+  EXPECT_EQ(totes.first(), QStringLiteral("1||*Inexistent* |7,00|0,00|7,00|7,00|0,00|7,00|null"));
+  EXPECT_DOUBLE_EQ(totals.SumaDP, 1322.84 + 7);
+  CriterisBCC c = criteris();
+  c.CCI = QStringLiteral("A");
+  calcular(c);
+  EXPECT_EQ(files().size(), 4);
+  EXPECT_DOUBLE_EQ(totals.SumaDP, 1322.84);
+}
+
 TEST_F(ResumCentres, AFailedRunLeavesTemporalAsItWas) {
   calcular(criteris());
   ASSERT_EQ(files().size(), 4);
