@@ -381,7 +381,7 @@ bool DesarFactura(const ContextFactures& ctx, const TercerFactura& t, DadesFactu
     if (!dataFactura.isValid()) throw Fallada{QStringLiteral("Data incorrecte.")};
     const QVariant data = data::dataSql(dataFactura);
     data::Transaccio tr(ctx.Facturacio);
-    if (!tr.ok()) throw Fallada{ctx.Facturacio.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     bool numerada = false;
     const qlonglong rowid = trobarCapcalera(ctx, t, d, &numerada);
     const int32_t n = d.Factura.toInt();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -306,8 +307,8 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
       "SELECT \"Subcompte\", \"Data\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? "
       "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
   if (c.Projecte) {
-    sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-    valors << c.ProjectI << c.ProjectF;
+    sql += data::rangText(QStringLiteral("Projecte"));
+    valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
@@ -327,11 +328,11 @@ bool CalcularBSSCentresCost(const CriterisBSS& c, QSqlDatabase comptabilitat, QS
   const OcupatGuard ocupat;
   QVariantList valors{
       c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)), data::dataSql(c.DataF),
-      c.CCI,     c.CCF};
+      data::valorText(c.CCI), data::valorText(c.CCF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Data\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? "
-      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ? "
-      "AND \"CentreCost\" >= ? AND \"CentreCost\" <= ?");
+      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?") +
+      data::rangText(QStringLiteral("CentreCost"));
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   QSqlQuery q(comptabilitat);

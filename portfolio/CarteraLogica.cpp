@@ -272,7 +272,7 @@ QString FacturaNoComptabilitzada(const ContextCartera& ctx, int32_t factura, int
 bool omplirSeleccio(const ContextCartera& ctx, const QList<Venciment>& items, QString* error) {
   try {
     data::Transaccio tr(ctx.Temporal);
-    if (!tr.ok()) throw Fallada{ctx.Temporal.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     executarO(ctx.Temporal, QStringLiteral("DELETE FROM \"Cartera\""), {});
     QStringList marques;
     for (int i = 0; i < campsCartera().size(); ++i) marques << QStringLiteral("?");
@@ -573,7 +573,7 @@ bool desferMarques(const ContextCartera& ctx, const DadesReserva& d, const Desfe
                    QString* error) {
   try {
     data::Transaccio tr(ctx.Facturacio);
-    if (!tr.ok()) throw Fallada{ctx.Facturacio.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     QStringList assignacions;
     for (const QString& c : campsEstat()) assignacions << u'"' + c + QStringLiteral("\" = ?");
     QSqlQuery estat =
@@ -609,11 +609,11 @@ ResultatReserva Comptabilitzar(const ContextCartera& ctx, const DadesReserva& d,
   Desfer desfer;
   try {
     data::Transaccio trComptabilitat(ctx.Comptabilitat);
-    if (!trComptabilitat.ok()) throw Fallada{ctx.Comptabilitat.lastError().text()};
+    if (!trComptabilitat.ok()) throw Fallada{trComptabilitat.error()};
     if (d.Marcar || d.MarcarDescomptats)
       r.Assentaments = escriureAssentaments(ctx, d, items, progres);
     data::Transaccio trFacturacio(ctx.Facturacio);
-    if (!trFacturacio.ok()) throw Fallada{ctx.Facturacio.lastError().text()};
+    if (!trFacturacio.ok()) throw Fallada{trFacturacio.error()};
     desfer = marcarVenciments(ctx, d, items, progres);
     // The marks commit first: entries without marks could be booked a second
     // time, and marks without entries can be put back.

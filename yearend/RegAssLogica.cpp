@@ -87,7 +87,7 @@ bool ReordenarAssentaments(QSqlDatabase db, int32_t empresa, int16_t any, bool* 
         columnes.fieldName(2) != QLatin1String("Apunt"))
       throw Fallada{QStringLiteral("La taula Apunts no té les columnes esperades")};
     data::Transaccio tr(db);
-    if (!tr.ok()) throw Fallada{db.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     avisar(avis, -1, QStringLiteral("Copiant apunts ..."), QStringLiteral("Actualitzant ..."),
            QString());
     fer(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(kCopia));

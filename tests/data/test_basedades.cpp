@@ -69,6 +69,38 @@ TEST_F(Collacio, ComparesIgnoringCaseAndAccents) {
             QString::fromUtf8("ÀNGEL"));
 }
 
+TEST_F(Collacio, LikeFoldsCaseAndAccentsAsTheCollationDoes) {
+  QSqlDatabase db = data::bd(kConn);
+  for (const char* v : {"CAIXA GRÀCIA", "Pagament Òptica", "pagament optica nord", "100%_net",
+                        "1000 net"})
+    ASSERT_TRUE(data::executar(db, QStringLiteral("INSERT INTO t VALUES (?)"), {QString::fromUtf8(v)}));
+  struct Cas {
+    const char* patro;
+    const char* sql;
+    int esperat;
+  } casos[] = {
+      {"caixa gràcia", "v LIKE ?", 1},
+      {"caixa gracia", "v LIKE ?", 1},
+      {"CAIXA%", "v LIKE ?", 1},
+      {"pagament òptica%", "v LIKE ?", 2},
+      {"%OPTICA%", "v LIKE ?", 2},
+      {"p_gament _ptica", "v LIKE ?", 1},
+      {"caixa", "v LIKE ?", 0},
+      {R"(100\%\_%)", R"(v LIKE ? ESCAPE '\')", 1},
+      {"100%", "v LIKE ?", 2},
+      {"%", "v NOT LIKE ?", 0},
+  };
+  for (const Cas& c : casos)
+    EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + QLatin1String(c.sql),
+                          {QString::fromUtf8(c.patro)})
+                  .toInt(),
+              c.esperat)
+        << c.patro;
+  EXPECT_TRUE(data::valor(db, QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
+  EXPECT_FALSE(data::coincideixLike(QString::fromUtf8("%çà%"), QStringLiteral("LA SALA")));
+  EXPECT_TRUE(data::coincideixLike(QString::fromUtf8("%ÇA%"), QStringLiteral("la caseta")));
+}
+
 TEST_F(Collacio, TransactionRollsBackUnlessCommitted) {
   QSqlDatabase db = data::bd(kConn);
   {

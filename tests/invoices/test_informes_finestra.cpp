@@ -144,7 +144,7 @@ TEST_F(FinestraInformes, VatBookPrintsPerInvoiceWithTheSummaryFields) {
   bool trobat = false;
   for (const informes::Pagina& p : imp.pagines)
     for (const QStringList& fila : p.files())
-      if (fila.contains(QStringLiteral("116"))) trobat = true;
+      if (fila.contains(QStringLiteral("116,00"))) trobat = true;
   EXPECT_TRUE(trobat);
 }
 

@@ -232,7 +232,8 @@ TEST_F(Balanc, CostCentreSource) {
   ASSERT_EQ(triarCalcul(QStringLiteral("BPG"), c), Calcul::ExplotacioCentres);
   ASSERT_EQ(triarCalcul(QStringLiteral("BAP"), c), Calcul::BalancPla);
   calcular(Calcul::ExplotacioCentres, c);
-  EXPECT_EQ(import("DA6A", "629"), QStringLiteral("125,00"));  // 100 + 50 + 5 - 30
+  // A missing centre is the blank one, inside the range from "".
+  EXPECT_EQ(import("DA6A", "629"), QStringLiteral("132,00"));  // 100 + 50 + 5 + 7 - 30
   c.CCI = QStringLiteral("C2");
   calcular(Calcul::ExplotacioCentres, c);
   EXPECT_EQ(import("DA6A", "629"), QStringLiteral("50,00"));
