@@ -2,6 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPageLayout>
@@ -11,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QUuid>
@@ -261,6 +267,250 @@ bool Informe::escriurePdf(const ModelPagines& pagines, const QString& cami) {
   return p.end();
 }
 
+// ---------------------------------------------------------------------------
+// The report font and its metrics.
+
+namespace {
+
+const QString kFamilia = QStringLiteral("Liberation Sans");
+const char* const kCarpetaLletres = "/usr/share/fonts/truetype/liberation2/";
+// Metrics are read at this many pixels an em and scaled.
+constexpr double kPixelsEm = 1000.0;
+constexpr double kMmPerPunt = 25.4 / 72.0;
+
+bool ambAplicacioGrafica() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+struct Glif {
+  quint32 index = 0;  // 0: the font lacks the character
+  double avancEm = 0.0;
+};
+
+// One weight of the report font: its glyphs and advances in ems, and the
+// same font at the pixel sizes the devices have asked for.
+class MetriquesLletra {
+ public:
+  explicit MetriquesLletra(bool negreta) {
+    QFont f(familiaInforme());
+    f.setBold(negreta);
+    f.setPixelSize(static_cast<int>(kPixelsEm));
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleHint(QFont::SansSerif);
+    base_ = QRawFont::fromFont(f);
+    if (base_.isValid()) {
+      base_.setPixelSize(kPixelsEm);
+      ascentEm_ = base_.ascent() / kPixelsEm;
+      descentEm_ = base_.descent() / kPixelsEm;
+    }
+  }
+
+  bool valida() const { return base_.isValid(); }
+  double ascentEm() const { return ascentEm_; }
+  double descentEm() const { return descentEm_; }
+
+  const Glif& glif(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < kLlatins) {
+      if (!llatinsFets_[u]) {
+        llatins_[u] = llegir(c);
+        llatinsFets_[u] = true;
+      }
+      return llatins_[u];
+    }
+    auto it = altres_.find(u);
+    if (it == altres_.end()) it = altres_.insert(u, llegir(c));
+    return it.value();
+  }
+
+  // The widths in ems of a text, false when some character needs another font.
+  bool amplaEm(QStringView text, double* r) {
+    double w = 0.0;
+    for (QChar c : text) {
+      if (c.isSurrogate()) return false;
+      const Glif& g = glif(c);
+      if (g.index == 0) return false;
+      w += g.avancEm;
+    }
+    *r = w;
+    return true;
+  }
+
+  const QRawFont& aMida(double pixels) {
+    const qint64 clauMida = qRound64(pixels * 64.0);
+    auto it = mides_.find(clauMida);
+    if (it == mides_.end()) {
+      QRawFont r = base_;
+      r.setPixelSize(pixels);
+      it = mides_.insert(clauMida, r);
+    }
+    return it.value();
+  }
+
+ private:
+  static constexpr char16_t kLlatins = 0x180;
+
+  Glif llegir(QChar c) const {
+    Glif g;
+    if (!base_.isValid()) return g;
+    quint32 index = 0;
+    int n = 1;
+    if (!base_.glyphIndexesForChars(&c, 1, &index, &n) || n != 1 || index == 0) return g;
+    // A control character maps to the missing glyph in some fonts; draw none.
+    QPointF avanc;
+    if (!base_.advancesForGlyphIndexes(&index, &avanc, 1, QRawFont::UseDesignMetrics)) return g;
+    g.index = index;
+    g.avancEm = avanc.x() / kPixelsEm;
+    return g;
+  }
+
+  QRawFont base_;
+  double ascentEm_ = 0.905;
+  double descentEm_ = 0.212;
+  Glif llatins_[kLlatins];
+  bool llatinsFets_[kLlatins] = {};
+  QHash<char16_t, Glif> altres_;
+  QHash<qint64, QRawFont> mides_;
+};
+
+MetriquesLletra* metriques(bool negreta) {
+  if (!ambAplicacioGrafica()) return nullptr;
+  static MetriquesLletra* m[2] = {nullptr, nullptr};
+  MetriquesLletra*& r = m[negreta ? 1 : 0];
+  if (!r) r = new MetriquesLletra(negreta);
+  return r->valida() ? r : nullptr;
+}
+
+const QFont& lletraCau(double midaPunts, bool negreta) {
+  static QHash<qint64, QFont> cau;
+  const qint64 k = qRound64(midaPunts * 100.0) * 2 + (negreta ? 1 : 0);
+  auto it = cau.find(k);
+  if (it == cau.end()) it = cau.insert(k, lletraInforme(midaPunts, negreta));
+  return it.value();
+}
+
+// Width through Qt's own layout, for texts the report font cannot show alone.
+double amplaMesurada(const QString& text, double midaPunts, bool negreta) {
+  QFont f = lletraCau(midaPunts, negreta);
+  f.setPixelSize(static_cast<int>(kPixelsEm));
+  return QFontMetricsF(f).horizontalAdvance(text) / kPixelsEm * midaPunts * kMmPerPunt;
+}
+
+}  // namespace
+
+QString familiaInforme() {
+  static QString familia;
+  if (!familia.isEmpty()) return familia;
+  if (!ambAplicacioGrafica()) return kFamilia;
+  if (!QFontDatabase::families().contains(kFamilia)) {
+    for (const char* nom : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                            "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"})
+      QFontDatabase::addApplicationFont(QString::fromLatin1(kCarpetaLletres) +
+                                        QString::fromLatin1(nom));
+  }
+  if (QFontDatabase::families().contains(kFamilia)) {
+    familia = kFamilia;
+  } else {
+    // No metric-compatible font at all: the closest sans serif the system has.
+    QFont f;
+    f.setStyleHint(QFont::SansSerif);
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+    familia = QFontInfo(f).family();
+  }
+  return familia;
+}
+
+QFont lletraInforme(double midaPunts, bool negreta) {
+  QFont f(familiaInforme());
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(midaPunts);
+  f.setBold(negreta);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+double amplaTextMm(const QString& text, double midaPunts, bool negreta) {
+  if (text.isEmpty()) return 0.0;
+  MetriquesLletra* m = metriques(negreta);
+  if (!m) return text.size() * 0.55 * midaPunts * kMmPerPunt;  // no font database
+  double em = 0.0;
+  if (m->amplaEm(text, &em)) return em * midaPunts * kMmPerPunt;
+  return amplaMesurada(text, midaPunts, negreta);
+}
+
+QString textRetallat(const QString& text, double ampladaMm, double midaPunts, bool negreta) {
+  constexpr double kMarge = 1e-6;
+  if (amplaTextMm(text, midaPunts, negreta) <= ampladaMm + kMarge) return text;
+  const QString punts(QChar(0x2026));
+  const double disponible = ampladaMm - amplaTextMm(punts, midaPunts, negreta) + kMarge;
+  if (disponible < 0) return {};
+  // The longest start that leaves room for the ellipsis (widths grow with length).
+  qsizetype baix = 0, dalt = text.size();
+  while (baix < dalt) {
+    const qsizetype mig = (baix + dalt + 1) / 2;
+    if (amplaTextMm(text.left(mig), midaPunts, negreta) <= disponible)
+      baix = mig;
+    else
+      dalt = mig - 1;
+  }
+  if (baix > 0 && text.at(baix - 1).isHighSurrogate()) --baix;
+  QString r = text.left(baix);
+  while (!r.isEmpty() && r.back().isSpace()) r.chop(1);
+  return r + punts;
+}
+
+namespace {
+
+// Draws one text in its box: the report font's glyphs placed by the font's own
+// advances, so the drawn width is the measured one on any device.
+void dibuixarText(QPainter& painter, const Element& e, double puntsPerMm) {
+  if (e.text.isEmpty()) return;
+  const QString text = textRetallat(e.text, e.rect.width(), e.mida, e.negreta);
+  if (text.isEmpty()) return;
+  const QRectF r(e.rect.topLeft() * puntsPerMm, e.rect.size() * puntsPerMm);
+  MetriquesLletra* m = metriques(e.negreta);
+  double em = 0.0;
+  if (!m || !m->amplaEm(text, &em)) {
+    painter.setFont(lletraCau(e.mida, e.negreta));
+    painter.drawText(r, static_cast<int>(e.alineacio) | Qt::TextSingleLine, text);
+    return;
+  }
+  const double pixels = e.mida * kMmPerPunt * puntsPerMm;  // pixels an em
+  const double ample = em * pixels;
+  double x = r.left();
+  if (e.alineacio & Qt::AlignRight)
+    x = r.right() - ample;
+  else if (e.alineacio & Qt::AlignHCenter)
+    x = r.left() + (r.width() - ample) / 2.0;
+  const double alt = (m->ascentEm() + m->descentEm()) * pixels;
+  double y = r.top() + m->ascentEm() * pixels;
+  if (e.alineacio & Qt::AlignBottom)
+    y = r.bottom() - m->descentEm() * pixels;
+  else if (e.alineacio & Qt::AlignVCenter)
+    y = r.top() + (r.height() - alt) / 2.0 + m->ascentEm() * pixels;
+
+  QList<quint32> index;
+  QList<QPointF> posicions;
+  index.reserve(text.size());
+  posicions.reserve(text.size());
+  double avanc = 0.0;
+  for (QChar c : text) {
+    const Glif& g = m->glif(c);
+    index.append(g.index);
+    posicions.append(QPointF(avanc, 0.0));
+    avanc += g.avancEm * pixels;
+  }
+  QGlyphRun run;
+  run.setRawFont(m->aMida(pixels));
+  run.setGlyphIndexes(index);
+  run.setPositions(posicions);
+  painter.drawGlyphRun(QPointF(x, y), run);
+}
+
+}  // namespace
+
 void dibuixarPagina(QPainter& painter, const Pagina& pagina, double puntsPerMm) {
   painter.save();
   QPen ploma(Qt::black);
@@ -268,14 +518,7 @@ void dibuixarPagina(QPainter& painter, const Pagina& pagina, double puntsPerMm) 
   painter.setPen(ploma);
   for (const QLineF& l : pagina.linies)
     painter.drawLine(QLineF(l.p1() * puntsPerMm, l.p2() * puntsPerMm));
-  for (const Element& e : pagina.elements) {
-    QFont lletra(QStringLiteral("Sans Serif"));
-    lletra.setPointSizeF(e.mida);
-    lletra.setBold(e.negreta);
-    painter.setFont(lletra);
-    const QRectF r(e.rect.topLeft() * puntsPerMm, e.rect.size() * puntsPerMm);
-    painter.drawText(r, static_cast<int>(e.alineacio) | Qt::TextSingleLine, e.text);
-  }
+  for (const Element& e : pagina.elements) dibuixarText(painter, e, puntsPerMm);
   painter.restore();
 }
 

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 
+class QFont;
 class QPainter;
 
 // The report engine as the windows drive it: a report file name, a printer,
@@ -193,6 +194,19 @@ class Composicio {
 };
 
 // Draws one page onto a painter whose device has `puntsPerMm` dots a millimetre.
+// A text wider than its box is shortened with an ellipsis.
 void dibuixarPagina(QPainter& painter, const Pagina& pagina, double puntsPerMm);
+
+// Every report prints in one font, "Liberation Sans" (loaded from the system's
+// font folder when the font database lacks it), so that pages measure the same
+// on every machine; a similar sans serif stands in when it is missing.
+QString familiaInforme();
+QFont lletraInforme(double midaPunts, bool negreta);
+// The printed width of a text in the report font, in millimetres, from the
+// font's own metrics (no device or hinting involved).
+double amplaTextMm(const QString& text, double midaPunts, bool negreta);
+// The text as drawn in a box `ampladaMm` wide: whole when it fits, else cut
+// and ended with an ellipsis.
+QString textRetallat(const QString& text, double ampladaMm, double midaPunts, bool negreta);
 
 }  // namespace informes

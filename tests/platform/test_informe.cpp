@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -146,4 +149,113 @@ TEST(Informe, FontsDeDadesPerCamiOPerConnexio) {
     EXPECT_EQ(inf.connexio(1).connectionName(), QStringLiteral("prova-oberta"));
   }
   data::tancar(QStringLiteral("prova-oberta"));
+}
+
+namespace {
+
+// Advances of the report font in units of 2048 an em.
+double mmDeUnitats(double unitats, double punts) { return unitats / 2048.0 * punts * 25.4 / 72.0; }
+
+// Ink columns of a row band of an image drawn from one page at `puntsPerMm`.
+QImage pintar(const Pagina& p, double puntsPerMm) {
+  QImage img(qRound(p.mida.width() * puntsPerMm), qRound(p.mida.height() * puntsPerMm),
+             QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter pintor(&img);
+  dibuixarPagina(pintor, p, puntsPerMm);
+  pintor.end();
+  return img;
+}
+
+bool tintaEntre(const QImage& img, int x0, int x1, int y0, int y1) {
+  for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(img.width(), x1); ++x)
+      if (qGray(img.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(LletraInforme, EsLaMateixaEnQualsevolMaquina) {
+  tessimor::test::assegurarAplicacio();
+  EXPECT_EQ(familiaInforme(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(QFontInfo(lletraInforme(8.0, false)).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_TRUE(QFontInfo(lletraInforme(8.0, true)).bold());
+
+  struct Cas {
+    const char* text;
+    double punts;
+    bool negreta;
+    double unitats;  // sum of the glyphs' advances
+  };
+  const Cas casos[] = {
+      {"0123456789", 8.0, false, 10 * 1139},
+      {"999.999.999,99", 8.0, true, 11 * 1139 + 3 * 569},
+      {"W W", 10.0, false, 2 * 1933 + 569},
+      {"WW", 9.0, true, 2 * 1933},
+      {"", 8.0, false, 0},
+  };
+  for (const Cas& c : casos)
+    EXPECT_NEAR(amplaTextMm(QString::fromUtf8(c.text), c.punts, c.negreta),
+                mmDeUnitats(c.unitats, c.punts), 1e-3)
+        << c.text;
+  // Accented capitals measure as their base letters.
+  EXPECT_NEAR(amplaTextMm(QStringLiteral("ÀÉÍÒÚÇ"), 8, false),
+              amplaTextMm(QStringLiteral("AEIOUC"), 8, false), 1e-9);
+}
+
+TEST(LletraInforme, RetallaAmbPuntsElQueNoHiCap) {
+  tessimor::test::assegurarAplicacio();
+  const QString llarg = QStringLiteral("PROMOCIO DE VENDES DEL PRIMER TRIMESTRE DE L'EXERCICI");
+  const double ample = amplaTextMm(llarg, 8, false);
+  struct Cas {
+    double amplada;
+    bool sencer;
+  };
+  for (const Cas& c : {Cas{ample, true}, Cas{ample + 5, true}, Cas{ample - 0.1, false},
+                       Cas{20.0, false}, Cas{3.5, false}}) {
+    const QString t = textRetallat(llarg, c.amplada, 8, false);
+    EXPECT_LE(amplaTextMm(t, 8, false), c.amplada + 1e-6) << c.amplada;
+    if (c.sencer) {
+      EXPECT_EQ(t, llarg);
+    } else {
+      EXPECT_TRUE(t.endsWith(QChar(0x2026))) << t.toStdString();
+      EXPECT_TRUE(llarg.startsWith(t.chopped(1))) << t.toStdString();
+    }
+  }
+  // Not even the ellipsis fits.
+  EXPECT_EQ(textRetallat(llarg, 2.0, 8, false), QString());
+}
+
+TEST(LletraInforme, ElTextDibuixatNoPassaDeLaSevaCaixa) {
+  tessimor::test::assegurarAplicacio();
+  const double ppm = 12.0;  // about 300 dots an inch
+  Pagina p;
+  p.mida = QSizeF(100, 20);
+  Element llarg;  // a description far wider than its column
+  llarg.rect = QRectF(5, 5, 30, 5);
+  llarg.text = QStringLiteral("DESCRIPCIO MOLT LLARGA D'UN SUBCOMPTE DE CINQUANTA");
+  Element import;  // a right-aligned amount wider than its box
+  import.rect = QRectF(60, 5, 10, 5);
+  import.text = QStringLiteral("28.589.625,85");
+  import.alineacio = Qt::AlignRight | Qt::AlignVCenter;
+  p.elements << llarg << import;
+  const QImage img = pintar(p, ppm);
+  const int y0 = qRound(5 * ppm), y1 = qRound(10 * ppm);
+  EXPECT_TRUE(tintaEntre(img, qRound(5 * ppm), qRound(35 * ppm), y0, y1));
+  EXPECT_FALSE(tintaEntre(img, qRound(35.2 * ppm), qRound(59.8 * ppm), y0, y1));
+  EXPECT_TRUE(tintaEntre(img, qRound(60 * ppm), qRound(70 * ppm), y0, y1));
+  EXPECT_FALSE(tintaEntre(img, qRound(70.2 * ppm), img.width(), y0, y1));
+
+  // A text that fits is drawn whole: its ink reaches its measured width.
+  Pagina q;
+  q.mida = QSizeF(100, 20);
+  Element e;
+  e.text = QStringLiteral("88888888");
+  e.rect = QRectF(5, 5, 80, 5);
+  q.elements << e;
+  const double fi = 5 + amplaTextMm(e.text, e.mida, false);
+  const QImage img2 = pintar(q, ppm);
+  EXPECT_TRUE(tintaEntre(img2, qRound((fi - 1.0) * ppm), qRound(fi * ppm), y0, y1));
+  EXPECT_FALSE(tintaEntre(img2, qRound((fi + 0.2) * ppm), img2.width(), y0, y1));
 }
