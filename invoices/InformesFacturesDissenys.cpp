@@ -337,16 +337,18 @@ informes::ModelPagines dissenyResum(const Informe& inf, bool clients) {
 // lines each (the supplier's name below), with the column sums carried from
 // page to page and totalled at the end.
 informes::ModelPagines dissenyDespeses(const Informe& inf) {
+  // Twelve amount columns that hold totals up to 999.999.999.999,99 take the
+  // width of the sheet: the tax number and the name go to the second line.
   constexpr int kImports = 12;
-  constexpr double kMida = 6.5, kAlt = 3.6;
+  constexpr double kMida = 6.0, kAlt = 3.4;
   Composicio c(QSizeF(297.0, 210.0));
   const double x = c.esquerra();
-  QList<Composicio::Columna> cols{{x, 13}, {x + 14, 15}, {x + 30, 18}};
-  const double pas = (c.dreta() - (x + 48)) / kImports;
-  for (int i = 0; i < kImports; ++i) cols.append({x + 48 + i * pas, pas - 0.2, kDreta});
-  QList<Composicio::Columna> colsSumes{{x, 47}};
-  colsSumes += cols.mid(3);
-  const QList<Composicio::Columna> colNom{{x + 14, 120}};
+  QList<Composicio::Columna> cols{{x, 13}, {x + 14, 17}};
+  const double pas = (c.dreta() - (x + 32)) / kImports;
+  for (int i = 0; i < kImports; ++i) cols.append({x + 32 + i * pas, pas - 0.2, kDreta});
+  QList<Composicio::Columna> colsSumes{{x, 31}};
+  colsSumes += cols.mid(2);
+  const QList<Composicio::Columna> colsNom{{x + 14, 17}, {x + 32, 120}};
 
   std::array<double, kImports> sumes{};
   bool acabant = false;
@@ -362,13 +364,14 @@ informes::ModelPagines dissenyDespeses(const Informe& inf) {
                         QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()));
     dissenys::fila(
         k, cols,
-        {QStringLiteral("Data"), QStringLiteral("Factura"), QStringLiteral("NIF"),
-         QStringLiteral("Personal"), QStringLiteral("Compres"), QStringLiteral("Energia"),
-         QStringLiteral("Lloguers"), QStringLiteral("Tributs"), QStringLiteral("Reparac."),
-         QStringLiteral("Int./Ass."), QStringLiteral("Amortitz."), QStringLiteral("Varis"),
-         QStringLiteral("IVA"), QStringLiteral("Retenció"), QStringLiteral("Total")},
+        {QStringLiteral("Data"), QStringLiteral("Factura"), QStringLiteral("Personal"),
+         QStringLiteral("Compres"), QStringLiteral("Energia"), QStringLiteral("Lloguers"),
+         QStringLiteral("Tributs"), QStringLiteral("Reparacions"), QStringLiteral("Int./Assegur."),
+         QStringLiteral("Amortització"), QStringLiteral("Varis"), QStringLiteral("IVA"),
+         QStringLiteral("Retenció"), QStringLiteral("Total")},
         true, kAlt, kMida);
-    dissenys::fila(k, colNom, {QStringLiteral("Proveïdor")}, true, kAlt, kMida);
+    dissenys::fila(k, colsNom, {QStringLiteral("NIF"), QStringLiteral("Proveïdor")}, true, kAlt,
+                   kMida);
     k.linia(k.esquerra(), k.dreta());
     k.avancar(1);
     if (k.numeroPagina() > 1) filaSumes(k, QStringLiteral("Suma anterior"));
@@ -386,15 +389,15 @@ informes::ModelPagines dissenyDespeses(const Informe& inf) {
   if (q.prepare(sql) && data::executar(q, {inf.formula(QStringLiteral("Empresa")).toInt()})) {
     while (q.next()) {
       c.reservar(2 * kAlt + 0.5);  // both lines of a row on one page
-      QStringList t;
-      for (int i = 0; i < 3; ++i) t << q.value(i).toString();
+      QStringList t{q.value(0).toString(), q.value(1).toString()};
       for (int i = 0; i < kImports; ++i) {
         const QString v = q.value(4 + i).toString();
         t << v;
         sumes[i] = arr(sumes[i] + dissenys::llegirImport(v));
       }
       dissenys::fila(c, cols, t, false, kAlt, kMida);
-      dissenys::fila(c, colNom, {q.value(3).toString()}, false, kAlt, kMida);
+      dissenys::fila(c, colsNom, {q.value(2).toString(), q.value(3).toString()}, false, kAlt,
+                     kMida);
       c.avancar(0.5);
     }
   }

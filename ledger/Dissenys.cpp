@@ -1,9 +1,5 @@
 #include "ledger/Dissenys.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QHash>
-
 #include "data/BaseDades.h"
 #include "journal/Assentament.h"
 #include "ledger/DissenysDiari.h"
@@ -12,30 +8,11 @@
 namespace dissenys {
 
 double ampla(const QString& t, double mida, bool negreta) {
-  // Measured unhinted at a large pixel size and scaled: the width in
-  // millimetres is then the same on every device.
-  static const auto metriques = [](bool b) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(1000);
-    f.setBold(b);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return QFontMetricsF(f);
-  };
-  static const QFontMetricsF normal = metriques(false), negre = metriques(true);
-  const double em = (negreta ? negre : normal).horizontalAdvance(t) / 1000.0;
-  return em * mida * 25.4 / 72.0;
+  return informes::amplaTextMm(t, mida, negreta);
 }
 
 QString ajustat(const QString& t, double amplada, double mida, bool negreta) {
-  if (ampla(t, mida, negreta) <= amplada) return t;
-  const QString punts = QStringLiteral("…");
-  QString r = t;
-  while (!r.isEmpty()) {
-    r.chop(1);
-    const QString provat = r.trimmed() + punts;
-    if (ampla(provat, mida, negreta) <= amplada) return provat;
-  }
-  return QString();
+  return informes::textRetallat(t, amplada, mida, negreta);
 }
 
 void text(informes::Composicio& c, double x, double amplada, double alcada, const QString& t,

@@ -408,3 +408,49 @@ TEST_F(LlibresDiari, MajorRepeteixElSubcompteEnUnaPaginaNova) {
             (QStringList{"Total subcompte 5720001", "500,10", "175,00", "325,10"}));
   EXPECT_EQ(d.last(), (QStringList{"Total", "500,10", "175,00", "325,10"}));
 }
+
+TEST_F(LlibresDiari, UnAssentamentQueCapEnUnaPaginaNoEsParteix) {
+  CriterisDiari c = criteris();
+  c.SubcI = c.SubcF = QStringLiteral("5720001");
+  c.AssI = QStringLiteral("20");
+  for (int n = 0; n < 100; ++n)
+    inserir({20 + n, 1, 0, "2026-03-01", "5720001", 1, 0, "LINIA", "L", 0});
+  const auto plena = [](const QStringList& f) { return f.contains(QStringLiteral("LINIA")); };
+  const Files u = paginar(LlibreDiari::Diari, c).at(0).files();
+  const auto capacitat = std::count_if(u.begin(), u.end(), plena);
+  // Room for three more lines on the first page, then an entry of four.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("DELETE FROM \"Apunts\" WHERE \"Assentament\" >= ?"),
+                             {20 + static_cast<int>(capacitat) - 3}));
+  for (int i = 1; i <= 4; ++i)
+    inserir({900, i, 0, "2026-03-02", "5720001", 2, 0, "ENTRADA", "L", 0});
+  const informes::ModelPagines p = paginar(LlibreDiari::Diari, c);
+  ASSERT_EQ(p.size(), 2);
+  const auto entrada = [](const QStringList& f) { return f.contains(QStringLiteral("ENTRADA")); };
+  const Files u2 = p.at(0).files(), d = p.at(1).files();
+  EXPECT_EQ(std::count_if(u2.begin(), u2.end(), plena), capacitat - 3);
+  EXPECT_EQ(std::count_if(u2.begin(), u2.end(), entrada), 0);
+  EXPECT_EQ(std::count_if(d.begin(), d.end(), entrada), 4);
+}
+
+TEST_F(LlibresDiari, AmbLesDuesSeriesElsEspecialsVanMarcatsIEnNegreta) {
+  CriterisDiari c = criteris();
+  c.Especial = true;  // both series: entry 1 exists in each
+  for (LlibreDiari l : {LlibreDiari::Diari, LlibreDiari::Major}) {
+    const informes::ModelPagines p = paginar(l, c);
+    QStringList especials, oficials;
+    for (const informes::Element& e : p.at(0).elements) {
+      if (e.text == QLatin1String("E 1")) {
+        EXPECT_TRUE(e.negreta);
+        especials << e.text;
+      }
+      if (e.text == QLatin1String("1") && !e.negreta) oficials << e.text;
+    }
+    EXPECT_EQ(especials.size(), 2);
+    EXPECT_FALSE(oficials.isEmpty());
+  }
+  // One series alone: no mark.
+  c.Oficial = false;
+  const Files f = paginar(LlibreDiari::Diari, c).at(0).files();
+  EXPECT_EQ(f.at(4).at(1), QStringLiteral("1"));
+}
