@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,6 +19,7 @@
 #include "shell/Biblioteques.h"
 #include "shell/Configuracio.h"
 #include "shell/Cp1252.h"
+#include "shell/Entrada.h"
 #include "shell/Estat.h"
 
 namespace {
@@ -248,7 +248,8 @@ bool llegirMidaCapcalera(const QString& linia, int32_t* mida) {
 }
 
 QString textDataCopia(const QDateTime& moment) {
-  return QLocale::system().toString(moment.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
+  // The program's own short form, whatever the system's language.
+  return textData(moment.date()) + QStringLiteral(" ") +
          moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 

@@ -576,6 +576,35 @@ TEST_F(FinestraAssentaments, ChangingOrDeletingAnEntryOfAClosedYearAsksFirst) {
   EXPECT_FALSE(missatges.contains(preguntaDesar));
 }
 
+TEST_F(FinestraAssentaments, ASaveMeetingAnotherWorkstationsLockSaysSoAndKeepsTheEntry) {
+  Assentament a;
+  a.Data = QDate(2026, 6, 1);
+  a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
+  ASSERT_TRUE(::DesarAssentament(ContextAssentaments::deEstat(), a).ok());
+  obrir();
+  w->carregarNumero(1);
+  w->findChild<QToolButton*>(QStringLiteral("btEditar"))->click();
+  const QString altra = QStringLiteral("altraEstacio");
+  ASSERT_TRUE(data::obrir(altra, comptabilitat().databaseName()));
+  {
+    data::Transaccio escrivint(data::bd(altra));
+    ASSERT_TRUE(escrivint.ok());
+    accio("Guardar")->trigger();
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_TRUE(missatges.first().contains(data::kMissatgeBloqueig))
+        << missatges.first().toStdString();
+    EXPECT_FALSE(missatges.first().contains(QStringLiteral("pla Comptable")));
+    EXPECT_EQ(w->files(), 4);
+    EXPECT_TRUE(accio("Guardar")->isEnabled());
+  }
+  data::tancar(altra);
+  missatges.clear();
+  accio("Guardar")->trigger();
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+  EXPECT_EQ(apunts(), 2);
+  EXPECT_EQ(saldo(QStringLiteral("600"), QStringLiteral("SD06")), 7.0);
+}
+
 TEST_F(FinestraAssentaments, DeletingTakesTheEntryShownNotANumberTypedOverIt) {
   for (int i = 0; i < 2; ++i)
     ASSERT_TRUE(

@@ -191,7 +191,7 @@ TEST_F(CopiaTest, BackupThenRestoreGivesTheSameRows) {
   EXPECT_EQ(cap[0], kMagicCopia);
   EXPECT_EQ(cap[1], QStringLiteral("Comptabilitat"));
   EXPECT_EQ(cap[2], QStringLiteral("Fusteria Puig, S.L."));
-  EXPECT_EQ(cap[3], textDataCopia(kMoment));
+  EXPECT_EQ(cap[3], QStringLiteral("31/12/26 10:20:30"));
   const QByteArray alz = llegir(aDisquet(QStringLiteral("backup_Tessimor.alz")));
   EXPECT_EQ(cap[5], QStringLiteral(" %1 ").arg(alz.size()));
   EXPECT_EQ(cap[7], CalcularMD5Dades(alz));
@@ -317,7 +317,7 @@ TEST_F(CopiaTest, AnsweringNoWritesNothing) {
   EXPECT_EQ(textConfirmacioRestaurar(capcalera_),
             QStringLiteral("La còpia de seguretat del disquet és la següent: \n\nCOMPTABILITAT\n"
                            "Empresa: Fusteria Puig, S.L.\nData:       ") +
-                textDataCopia(kMoment) + QStringLiteral("\n\nRestaurar la còpia?"));
+                QStringLiteral("31/12/26 10:20:30\n\nRestaurar la còpia?"));
 }
 
 TEST_F(CopiaTest, MissingDiskettesFailWithTheirReason) {
