@@ -49,6 +49,7 @@ struct Configuracio {
   bool fixada = false;
   Sortida sortida = Sortida::Impressora;
   QString carpetaPdf;
+  bool retenir = false;
 };
 
 Configuracio& config() {
@@ -140,6 +141,8 @@ Sortida sortida() { return config().fixada ? config().sortida : sortidaInicial()
 
 void setCarpetaPdf(const QString& carpeta) { config().carpetaPdf = carpeta; }
 
+void setRetenirPagines(bool retenir) { config().retenir = retenir; }
+
 const Impressio& darreraImpressio() { return darrera(); }
 void oblidarDarreraImpressio() { darrera() = Impressio(); }
 
@@ -198,25 +201,114 @@ ModelPagines Informe::paginar() const {
   return it.value()(*this);
 }
 
-int Informe::imprimir() {
-  if (!existeixDisseny(fitxer_)) return 1;
+namespace {
+
+thread_local const DestiPagines* destiActual = nullptr;
+
+// Draws pages one after another onto a printer or a PDF writer, each on a
+// sheet of its own size and orientation.
+class Fulls {
+ public:
+  explicit Fulls(QPagedPaintDevice& dispositiu) : dispositiu_(dispositiu) {}
+
+  bool dibuixar(const Pagina& p) {
+    if (fallat_) return false;
+    const QPageLayout disposicio = disposicioPagina(p);
+    if (!pintor_.isActive()) {
+      dispositiu_.setPageLayout(disposicio);
+      if (!pintor_.begin(&dispositiu_)) {
+        fallat_ = true;
+        return false;
+      }
+    } else {
+      if (!disposicio.isEquivalentTo(dispositiu_.pageLayout()))
+        dispositiu_.setPageLayout(disposicio);
+      if (!dispositiu_.newPage()) {
+        fallat_ = true;
+        return false;
+      }
+    }
+    dibuixarPagina(pintor_, p, dispositiu_.logicalDpiX() / 25.4);
+    return true;
+  }
+
+  bool acabar() {
+    if (!pintor_.isActive()) return !fallat_ && pintor_.begin(&dispositiu_) && pintor_.end();
+    return pintor_.end() && !fallat_;
+  }
+
+ private:
+  QPagedPaintDevice& dispositiu_;
+  QPainter pintor_;
+  bool fallat_ = false;
+};
+
+Impressio& registrar(const Informe& inf) {
   Impressio& reg = darrera();
   reg = Impressio();
-  reg.fitxer = nomFitxer();
-  reg.impressora = impressora_;
-  reg.fonts = fonts_;
-  reg.formules = formules_;
-  reg.pagines = paginar();
+  reg.fitxer = inf.nomFitxer();
+  reg.impressora = inf.impressora();
+  reg.fonts = inf.fonts();
+  reg.formules = inf.formules();
+  return reg;
+}
+
+}  // namespace
+
+QPageLayout disposicioPagina(const Pagina& pagina) {
+  const bool apaisada = pagina.mida.width() > pagina.mida.height();
+  const QSizeF vertical = apaisada ? pagina.mida.transposed() : pagina.mida;
+  QPageLayout l(QPageSize(vertical, QPageSize::Millimeter),
+                apaisada ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  l.setMode(QPageLayout::FullPageMode);
+  return l;
+}
+
+EmissioPagines::EmissioPagines(DestiPagines desti)
+    : desti_(std::move(desti)), anterior_(destiActual) {
+  destiActual = &desti_;
+}
+
+EmissioPagines::~EmissioPagines() { destiActual = anterior_; }
+
+bool Informe::emetre(const std::function<bool(const Pagina&)>& dibuixar) {
+  Impressio& reg = darrera();
+  const bool retenir = config().retenir;
+  bool ok = true;
+  const auto rebre = [&](Pagina&& p) {
+    ++reg.nombrePagines;
+    if (ok && !dibuixar(p)) ok = false;
+    if (retenir) reg.pagines.append(std::move(p));
+  };
+  ModelPagines resta;
+  {
+    EmissioPagines emissio(rebre);
+    resta = paginar();
+  }
+  for (Pagina& p : resta) rebre(std::move(p));
+  return ok;
+}
+
+int Informe::imprimir() {
+  if (!existeixDisseny(fitxer_)) return 1;
+  Impressio& reg = registrar(*this);
 
   switch (sortida()) {
     case Sortida::Cap:
+      reg.pagines = paginar();
+      reg.nombrePagines = reg.pagines.size();
       return 0;
     case Sortida::Pdf: {
       const QString carpeta =
           config().carpetaPdf.isEmpty() ? QDir::tempPath() : config().carpetaPdf;
       reg.cami =
           QDir(carpeta).filePath(QFileInfo(reg.fitxer).completeBaseName() + QStringLiteral(".pdf"));
-      return escriurePdf(reg.pagines, reg.cami) ? 0 : 2;
+      QPdfWriter pdf(reg.cami);
+      pdf.setResolution(300);
+      pdf.setTitle(reg.fitxer);
+      Fulls fulls(pdf);
+      const bool ok = emetre([&fulls](const Pagina& p) { return fulls.dibuixar(p); });
+      return fulls.acabar() && ok ? 0 : 2;
     }
     case Sortida::Impressora:
       break;
@@ -224,47 +316,43 @@ int Informe::imprimir() {
 
   QPrinterInfo info = QPrinterInfo::printerInfo(impressora_.trimmed());
   if (info.isNull()) info = QPrinterInfo::defaultPrinter();
-  const ModelPagines pagines = reg.pagines;
-  auto pintar = [&pagines](QPrinter* printer) {
-    QPainter p;
-    if (!p.begin(printer)) return false;
-    const double puntsPerMm = printer->resolution() / 25.4;
-    for (qsizetype i = 0; i < pagines.size(); ++i) {
-      if (i > 0) printer->newPage();
-      dibuixarPagina(p, pagines.at(i), puntsPerMm);
-    }
-    return p.end();
-  };
   if (info.isNull()) {
     // No printer installed: the user still gets to see, and save, the pages.
+    const ModelPagines pagines = paginar();
+    reg.nombrePagines = pagines.size();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
+    if (!pagines.isEmpty()) printer.setPageLayout(disposicioPagina(pagines.first()));
     QPrintPreviewDialog dialeg(&printer);
-    QObject::connect(&dialeg, &QPrintPreviewDialog::paintRequested,
-                     [&pintar](QPrinter* pr) { pintar(pr); });
+    QObject::connect(&dialeg, &QPrintPreviewDialog::paintRequested, [&pagines](QPrinter* pr) {
+      Fulls fulls(*pr);
+      for (const Pagina& p : pagines) fulls.dibuixar(p);
+      fulls.acabar();
+    });
     dialeg.exec();
     return 0;
   }
   QPrinter printer(info, QPrinter::HighResolution);
-  printer.setFullPage(true);
   printer.setDocName(reg.fitxer);
-  return pintar(&printer) ? 0 : 2;
+  return imprimirA(printer);
+}
+
+int Informe::imprimirA(QPrinter& printer) {
+  if (!existeixDisseny(fitxer_)) return 1;
+  registrar(*this);
+  printer.setFullPage(true);
+  Fulls fulls(printer);
+  const bool ok = emetre([&fulls](const Pagina& p) { return fulls.dibuixar(p); });
+  return fulls.acabar() && ok ? 0 : 2;
 }
 
 bool Informe::escriurePdf(const ModelPagines& pagines, const QString& cami) {
   QPdfWriter pdf(cami);
   pdf.setResolution(300);
-  const QSizeF mida = pagines.isEmpty() ? QSizeF(210.0, 297.0) : pagines.first().mida;
-  pdf.setPageLayout(QPageLayout(QPageSize(mida, QPageSize::Millimeter), QPageLayout::Portrait,
-                                QMarginsF(0, 0, 0, 0)));
-  QPainter p;
-  if (!p.begin(&pdf)) return false;
-  const double puntsPerMm = pdf.resolution() / 25.4;
-  for (qsizetype i = 0; i < pagines.size(); ++i) {
-    if (i > 0) pdf.newPage();
-    dibuixarPagina(p, pagines.at(i), puntsPerMm);
-  }
-  return p.end();
+  Fulls fulls(pdf);
+  bool ok = true;
+  for (const Pagina& p : pagines) ok = fulls.dibuixar(p) && ok;
+  return fulls.acabar() && ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -530,11 +618,19 @@ Composicio::Composicio(QSizeF mida, double margeSuperior, double margeInferior,
       margeSup_(margeSuperior),
       margeInf_(margeInferior),
       margeE_(margeEsquerre),
-      margeD_(margeDret) {}
+      margeD_(margeDret),
+      desti_(destiActual) {}
 
 Pagina& Composicio::pagina() {
   if (pagines_.isEmpty()) novaPagina();
   return pagines_.last();
+}
+
+void Composicio::emetreAcabades() {
+  if (!desti_ || retenir_) return;
+  for (Pagina& p : pagines_) (*desti_)(std::move(p));
+  emeses_ += pagines_.size();
+  pagines_.clear();
 }
 
 void Composicio::novaPagina() {
@@ -544,6 +640,7 @@ void Composicio::novaPagina() {
     peu(*this);
     dinsPeu_ = false;
   }
+  emetreAcabades();
   Pagina p;
   p.mida = mida_;
   pagines_.append(p);
@@ -588,6 +685,7 @@ ModelPagines Composicio::acabar() {
     peu(*this);
     dinsPeu_ = false;
   }
+  emetreAcabades();
   ModelPagines r;
   r.swap(pagines_);
   return r;

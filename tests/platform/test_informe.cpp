@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -30,6 +34,49 @@ ModelPagines dissenyProva(const Informe& inf) {
 }
 
 const bool registrat = registrarDisseny(QStringLiteral("prova.rpt"), dissenyProva);
+
+// Lines laid out so far by the layouts below, to see when pages leave.
+int liniesFetes = 0;
+
+// "Linies" numbered lines on landscape A4 sheets; with "Mixt" the first page is
+// a portrait one of its own.
+ModelPagines dissenyApaisat(const Informe& inf) {
+  ModelPagines r;
+  if (inf.formula(QStringLiteral("Mixt")).toInt() != 0) {
+    Composicio v;
+    v.text(v.esquerra(), 50, 5, QStringLiteral("VERTICAL"));
+    r += v.acabar();
+  }
+  Composicio c(QSizeF(297.0, 210.0));
+  c.capcalera = [](Composicio& k) {
+    k.fila({{k.dreta() - 40, 40, Qt::AlignRight}},
+           {QStringLiteral("Pàgina ") + QString::number(k.numeroPagina())}, true);
+  };
+  const int linies = inf.formula(QStringLiteral("Linies")).toInt();
+  for (int i = 1; i <= linies; ++i) {
+    c.fila({{c.esquerra(), 40}}, {QString::number(i)});
+    ++liniesFetes;
+  }
+  r += c.acabar();
+  return r;
+}
+
+const bool registratApaisat = registrarDisseny(QStringLiteral("apaisat.rpt"), dissenyApaisat);
+
+// The sheet sizes of a PDF file's pages, in points.
+QList<QSize> fullsPdf(const QString& cami) {
+  QFile f(cami);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression caixa(
+      QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+  QList<QSize> r;
+  auto it = caixa.globalMatch(QString::fromLatin1(f.readAll()));
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    r << QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+  }
+  return r;
+}
 
 }  // namespace
 
@@ -114,7 +161,7 @@ TEST(Informe, ImprimeixAPdfIDeixaConstancia) {
   const Impressio& d = darreraImpressio();
   EXPECT_EQ(d.fitxer, QStringLiteral("prova.rpt"));
   EXPECT_EQ(d.impressora, QStringLiteral("Cap impressora"));
-  EXPECT_EQ(d.pagines.size(), 1);
+  EXPECT_EQ(d.nombrePagines, 1);
   EXPECT_TRUE(QFileInfo(d.cami).size() > 0);
 }
 
@@ -258,4 +305,95 @@ TEST(LletraInforme, ElTextDibuixatNoPassaDeLaSevaCaixa) {
   const QImage img2 = pintar(q, ppm);
   EXPECT_TRUE(tintaEntre(img2, qRound((fi - 1.0) * ppm), qRound(fi * ppm), y0, y1));
   EXPECT_FALSE(tintaEntre(img2, qRound((fi + 0.2) * ppm), img2.width(), y0, y1));
+}
+
+TEST(FullsInforme, CadaPaginaSurtAmbLaMidaIOrientacioDelDisseny) {
+  tessimor::test::assegurarAplicacio();
+  ASSERT_TRUE(registratApaisat);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QSize a4(595, 842), a4Apaisat(842, 595);
+
+  Pagina apaisada;
+  apaisada.mida = QSizeF(297.0, 210.0);
+  const QPageLayout disp = disposicioPagina(apaisada);
+  EXPECT_EQ(disp.orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(disp.pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(disposicioPagina(Pagina()).orientation(), QPageLayout::Portrait);
+
+  struct Cas {
+    const char* nom;
+    bool mixt;
+    QList<QSize> fulls;
+  };
+  const Cas casos[] = {
+      {"apaisat", false, {a4Apaisat, a4Apaisat, a4Apaisat}},
+      {"mixt", true, {a4, a4Apaisat, a4Apaisat, a4Apaisat}},
+  };
+  for (const Cas& c : casos) {
+    Informe inf;
+    inf.setFitxer(QStringLiteral("apaisat.rpt"));
+    inf.setFormula(0, QStringLiteral("Linies=100"));
+    inf.setFormula(1, QStringLiteral("Mixt=%1").arg(c.mixt ? 1 : 0));
+    ASSERT_EQ(inf.paginar().size(), c.fulls.size()) << c.nom;
+
+    // To a PDF file.
+    setSortida(Sortida::Pdf);
+    setCarpetaPdf(dir.path());
+    EXPECT_EQ(inf.imprimir(), 0) << c.nom;
+    setSortida(Sortida::Cap);
+    EXPECT_EQ(fullsPdf(darreraImpressio().cami), c.fulls) << c.nom;
+    EXPECT_EQ(darreraImpressio().nombrePagines, c.fulls.size()) << c.nom;
+
+    // To a printer (one that writes a PDF file).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString cami = dir.filePath(QString::fromLatin1(c.nom) + QStringLiteral("-impr.pdf"));
+    printer.setOutputFileName(cami);
+    EXPECT_EQ(inf.imprimirA(printer), 0) << c.nom;
+    EXPECT_EQ(fullsPdf(cami), c.fulls) << c.nom;
+  }
+}
+
+TEST(FullsInforme, CadaPaginaAcabadaSurtAbansDeLaSeguent) {
+  tessimor::test::assegurarAplicacio();
+  Informe inf;
+  inf.setFitxer(QStringLiteral("apaisat.rpt"));
+  inf.setFormula(0, QStringLiteral("Linies=200"));
+  const ModelPagines senceres = inf.paginar();
+  ASSERT_GE(senceres.size(), 5);
+
+  liniesFetes = 0;
+  QList<int> liniesEnRebre;
+  ModelPagines rebudes;
+  {
+    EmissioPagines emissio([&](Pagina&& p) {
+      liniesEnRebre << liniesFetes;
+      rebudes << std::move(p);
+    });
+    EXPECT_TRUE(inf.paginar().isEmpty());  // every page left as it was finished
+  }
+  ASSERT_EQ(rebudes.size(), senceres.size());
+  for (qsizetype i = 0; i < senceres.size(); ++i) {
+    EXPECT_EQ(rebudes.at(i).files(), senceres.at(i).files()) << i;
+    EXPECT_EQ(rebudes.at(i).mida, senceres.at(i).mida) << i;
+  }
+  // The first page went while most lines were still to be laid out.
+  EXPECT_LT(liniesEnRebre.first(), 60);
+  EXPECT_EQ(liniesEnRebre.last(), 200);
+
+  // A print keeps only the count, unless asked to keep the pages.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  setSortida(Sortida::Pdf);
+  setCarpetaPdf(dir.path());
+  EXPECT_EQ(inf.imprimir(), 0);
+  EXPECT_EQ(darreraImpressio().nombrePagines, senceres.size());
+  EXPECT_TRUE(darreraImpressio().pagines.isEmpty());
+  setRetenirPagines(true);
+  EXPECT_EQ(inf.imprimir(), 0);
+  setRetenirPagines(false);
+  setSortida(Sortida::Cap);
+  ASSERT_EQ(darreraImpressio().pagines.size(), senceres.size());
+  EXPECT_EQ(darreraImpressio().pagines.last().files(), senceres.last().files());
 }
