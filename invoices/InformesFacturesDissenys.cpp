@@ -190,7 +190,7 @@ QString percent(int p) { return QString::number(p) + QLatin1Char('%'); }
 informes::ModelPagines dissenyLlistat(const Informe& inf, bool clients) {
   Composicio c;
   const double x = c.esquerra();
-  const QList<Composicio::Columna> cols{{x, 15},      {x + 16, 18, kDreta},  {x + 35, 20},
+  const QList<Composicio::Columna> cols{{x, 15},      {x + 16, 17, kDreta},  {x + 35, 20},
                                         {x + 56, 70}, {x + 127, 26, kDreta}, {x + 154, 26, kDreta},
                                         {x + 181, 9}};
   posarCapcalera(c, inf.textFormula(QStringLiteral("Titol")),
@@ -227,7 +227,7 @@ informes::ModelPagines dissenyLlibreIVA(const Informe& inf, bool clients, const 
   Composicio c(QSizeF(297.0, 210.0));
   const double x = c.esquerra();
   const QList<Composicio::Columna> cols{{x, 15},
-                                        {x + 16, 18, kDreta},
+                                        {x + 16, 17, kDreta},
                                         {x + 35, 21},
                                         {x + 57, 71},
                                         {x + 129, 26, kDreta},

@@ -394,4 +394,21 @@ TEST_F(FinestraBCC, FailedComputationIsReportedAndLeavesTheWindowUsable) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(FinestraBCC, WithoutAccumulatedAmountsTheirColumnsAndHeadingGo) {
+  estat().ModeOficial = false;
+  BCC w;
+  fill<QCheckBox>(w, "ckEspecial")->setChecked(true);
+  fill<QCheckBox>(w, "ckAcumulats")->setChecked(false);
+  fill<QRadioButton>(w, "obData(2)")->click();
+  fill<QLineEdit>(w, "teDataI")->setText(QStringLiteral("01/04/26"));
+  fill<QLineEdit>(w, "TeDataF")->setText(QStringLiteral("30/06/26"));
+  QTest::mouseClick(fill<QPushButton>(w, "btAceptar"), Qt::LeftButton);
+  const QStringList linies = impres();
+  EXPECT_TRUE(linies.contains(QStringLiteral("Període"))) << linies.join(u'\n').toStdString();
+  EXPECT_TRUE(linies.contains(QStringLiteral("Centre|Nom|Deure|Haver|Saldo")));
+  EXPECT_TRUE(linies.contains(QStringLiteral("ADM|Administració|300,00|80,20|219,80")));
+  EXPECT_TRUE(linies.contains(QStringLiteral("TOTALS|1.322,84|391,03|931,81")));
+  EXPECT_TRUE(linies.filter(QStringLiteral("Acumulat")).isEmpty());
+}
+
 }  // namespace
