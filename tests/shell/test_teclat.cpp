@@ -182,3 +182,16 @@ TEST_F(Teclat, RecordWindowsAreLeftWithEscapeAndConfirmedWithEnterOnAcceptar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Teclat, CompanyChooserFromTheMenuTakesTheKeyboard) {
+  principal_->setFocus();
+  executarMenu(QStringLiteral("Especi&ficar empresa"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), QString::fromUtf8("BotóTriar"));
+}
+
+}  // namespace
