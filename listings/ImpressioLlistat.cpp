@@ -34,11 +34,11 @@ class DestinacioDispositiu : public Destinacio {
       comencat_ = true;
       dispositiu_ = obrir_(apaisada_);
       if (!dispositiu_ || !painter_.begin(dispositiu_)) return false;
-      puntsPerTwip_ = dispositiu_->logicalDpiX() / 1440.0;
+      pintor_ = std::make_unique<Pintor>(dispositiu_->logicalDpiX() / 1440.0);
     } else if (!dispositiu_->newPage()) {
       return false;
     }
-    pintarPagina(painter_, p, puntsPerTwip_);
+    pintor_->pintar(painter_, p);
     return true;
   }
   // Ends the document; false when it could not be written.
@@ -54,7 +54,7 @@ class DestinacioDispositiu : public Destinacio {
   bool comencat_ = false;
   QPagedPaintDevice* dispositiu_ = nullptr;
   QPainter painter_;
-  double puntsPerTwip_ = 1;
+  std::unique_ptr<Pintor> pintor_;
 };
 
 QPageLayout pagina(bool apaisada) {
