@@ -133,6 +133,7 @@ ImprimirTaules::ImprimirTaules(QWidget* pare) : QWidget(pare) {
   arrel->setSizeConstraint(QLayout::SetFixedSize);
 
   piles_ = new QStackedWidget;
+  piles_->setObjectName(QStringLiteral("frTaules"));
   for (int i = 0; i < 6; ++i) {
     frTaules_[i] = new QFrame;
     frTaules_[i]->setObjectName(QStringLiteral("frTaules(%1)").arg(i));
