@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <memory>
 
+#include "listings/PdfLlistat.h"
 #include "platform/reports/Informe.h"
 
 namespace listings {
@@ -34,11 +35,11 @@ class DestinacioDispositiu : public Destinacio {
       comencat_ = true;
       dispositiu_ = obrir_(apaisada_);
       if (!dispositiu_ || !painter_.begin(dispositiu_)) return false;
-      puntsPerTwip_ = dispositiu_->logicalDpiX() / 1440.0;
+      pintor_ = std::make_unique<Pintor>(dispositiu_->logicalDpiX() / 1440.0);
     } else if (!dispositiu_->newPage()) {
       return false;
     }
-    pintarPagina(painter_, p, puntsPerTwip_);
+    pintor_->pintar(painter_, p);
     return true;
   }
   // Ends the document; false when it could not be written.
@@ -54,7 +55,7 @@ class DestinacioDispositiu : public Destinacio {
   bool comencat_ = false;
   QPagedPaintDevice* dispositiu_ = nullptr;
   QPainter painter_;
-  double puntsPerTwip_ = 1;
+  std::unique_ptr<Pintor> pintor_;
 };
 
 QPageLayout pagina(bool apaisada) {
@@ -62,6 +63,29 @@ QPageLayout pagina(bool apaisada) {
                      apaisada ? QPageLayout::Landscape : QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0));
 }
+
+// Pages of the range written to the PDF file as they come.
+class DestinacioPdf : public Destinacio {
+ public:
+  DestinacioPdf(QString cami, QString titol, int inici, int fi)
+      : cami_(std::move(cami)), titol_(std::move(titol)), inici_(inici), fi_(fi) {}
+  bool dibuixa(int n) const override { return n >= inici_ && n <= fi_; }
+  bool acabarPagina(PaginaLlistat&& p, int) override {
+    if (!obert_) {
+      obert_ = true;
+      if (!pdf_.obrir(cami_, titol_)) return false;
+    }
+    return pdf_.afegirPagina(p);
+  }
+  bool acabar(bool ok) { return obert_ ? pdf_.tancar() && ok : ok; }
+  bool obert() const { return obert_; }
+
+ private:
+  QString cami_, titol_;
+  int inici_, fi_;
+  bool obert_ = false;
+  PdfLlistat pdf_;
+};
 
 class NomesMesura : public Destinacio {
  public:
@@ -81,6 +105,14 @@ QString camiPdfLlistat() {
 Impressio llistatPdf(QSqlQuery& rs, const QVector<ColumnaLlistat>& columnes,
                      const OpcionsLlistat& opcions, int inici, int fi, const QString& cami) {
   Impressio r;
+  if (PdfLlistat::fontsDisponibles()) {
+    DestinacioPdf desti(cami, opcions.titol, inici, fi);
+    r.dibuix = dibuixarLlistat(rs, columnes, opcions, desti);
+    r.dibuix.ok = desti.acabar(r.dibuix.ok);
+    if (desti.obert()) r.cami = cami;
+    if (!r.dibuix.ok) r.error = QStringLiteral("No s'ha pogut escriure el fitxer ") + cami;
+    return r;
+  }
   std::unique_ptr<QPdfWriter> pdf;
   DestinacioDispositiu desti(
       [&](bool apaisada) -> QPagedPaintDevice* {

@@ -186,7 +186,7 @@ void Motor::resum(int nivell, const QString& text) {
 
 Dibuix Motor::run() {
   Dibuix d;
-  if (n() > kMaxCampsLlistat || o_.nivells > n()) return d;
+  if (n() > kMaxCampsLlistat || o_.nivells > n() || o_.nivells > kNivellsAgrupament) return d;
   if (!rs_.next()) {
     d.ok = rs_.lastError().type() == QSqlError::NoError;
     return d;
@@ -248,17 +248,21 @@ Dibuix Motor::run() {
       canviPagina();
       capcalera();
     }
-    for (int l = o_.nivells - 1; l >= 0; --l) {
+    QString grups[kNivellsAgrupament];
+    bool nuls[kNivellsAgrupament];
+    for (int l = 0; l < o_.nivells; ++l) {
       const QVariant v = rs_.value(l);
-      if (v.isNull()) continue;
-      if (textValor(v, cols_[l].tipus) != valorsGrup_[l] && !valorsGrup_[l].isEmpty() &&
-          o_.perAgrupament)
+      nuls[l] = v.isNull();
+      if (!nuls[l]) grups[l] = textValor(v, cols_[l].tipus);
+    }
+    for (int l = o_.nivells - 1; l >= 0; --l) {
+      if (nuls[l]) continue;
+      if (grups[l] != valorsGrup_[l] && !valorsGrup_[l].isEmpty() && o_.perAgrupament)
         resum(l + 1, valorsGrup_[l]);
     }
     for (int l = 0; l < o_.nivells; ++l) {
-      const QVariant v = rs_.value(l);
-      if (v.isNull()) continue;
-      const QString t = textValor(v, cols_[l].tipus);
+      if (nuls[l]) continue;
+      const QString& t = grups[l];
       if (t == valorsGrup_[l]) continue;
       s_.setMida(z(std::max(12 - l, 9)));
       s_.acabarLinia();
@@ -317,20 +321,39 @@ Dibuix Motor::run() {
 
 }  // namespace
 
+// "###,##0.##" and "###,##0" with the separators of the program's locale.
 QString textNumero(double v, bool decimals) {
-  if (!decimals) return locale().toString(static_cast<qlonglong>(std::llround(v)));
-  const double r = std::round(v * 100) / 100;
-  QString t = locale().toString(r == 0 ? 0.0 : r, 'f', 2);
-  const QString coma = locale().decimalPoint();
-  while (t.endsWith(u'0')) t.chop(1);
-  if (t.endsWith(coma)) t.chop(coma.size());
-  return t;
+  const long long c = std::llround(std::abs(v) * (decimals ? 100 : 1));
+  if (c == 0) return QStringLiteral("0");
+  long long enter = decimals ? c / 100 : c;
+  const int fraccio = decimals ? static_cast<int>(c % 100) : 0;
+  const QChar grup = locale().groupSeparator().at(0);
+  const QChar coma = locale().decimalPoint().at(0);
+  char16_t buf[48];
+  int n = 48;
+  if (fraccio != 0) {
+    if (fraccio % 10 != 0) buf[--n] = u'0' + fraccio % 10;
+    buf[--n] = u'0' + fraccio / 10;
+    buf[--n] = coma.unicode();
+  }
+  int xifres = 0;
+  do {
+    if (xifres > 0 && xifres % 3 == 0) buf[--n] = grup.unicode();
+    buf[--n] = u'0' + static_cast<int>(enter % 10);
+    enter /= 10;
+    ++xifres;
+  } while (enter > 0);
+  if (v < 0) buf[--n] = u'-';
+  return QString(reinterpret_cast<const QChar*>(buf + n), 48 - n);
 }
 
 QString textTotal(double v) {
-  const double r = std::round(v * 100) / 100;
-  if (r == std::floor(r)) return textNumero(r, false);
-  return locale().toString(r, 'f', 2);
+  const long long c = std::llround(v * 100);
+  if (c % 100 == 0) return textNumero(v, false);
+  QString t = textNumero(v, true);
+  // Two decimals always: "1,5" becomes "1,50".
+  if (c % 10 == 0) t += u'0';
+  return t;
 }
 
 QString textValor(const QVariant& v, int tipus) {

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QPainter;
 
@@ -40,7 +41,22 @@ struct PaginaLlistat {
   const TextPagina* busca(const QString& text) const;
 };
 
-// Paints a page onto a painter whose device has `puntsPerTwip` dots a twip.
+// Paints pages onto a painter whose device has `puntsPerTwip` dots a twip.
+// Latin-1 texts go as glyph runs from a table of glyphs kept per font, so
+// that a long listing is not shaped letter by letter again on every page.
+class Pintor {
+ public:
+  explicit Pintor(double puntsPerTwip) : escala_(puntsPerTwip) {}
+  ~Pintor();
+  void pintar(QPainter& p, const PaginaLlistat& pagina);
+
+ private:
+  struct Font;
+  Font& font(const TextPagina& t);
+  double escala_;
+  QHash<qint64, std::shared_ptr<Font>> fonts_;
+};
+
 void pintarPagina(QPainter& p, const PaginaLlistat& pagina, double puntsPerTwip);
 
 class Superficie {
@@ -80,13 +96,23 @@ class Superficie {
   PaginaLlistat prendre(QSizeF mida);
 
  private:
-  const QFontMetricsF& metriques() const;
+  // Advances of the Latin-1 letters of one font, taken once; texts are
+  // measured letter by letter (no kerning is applied anywhere).
+  struct Mesures {
+    QFontMetricsF fm;
+    double avanc[256];
+    bool fet[256];
+    explicit Mesures(const QFont& f) : fm(f), fet{} {}
+  };
+  Mesures& metriques() const;
 
   PaginaLlistat pagina_;
   double mida_ = 8;
   bool negreta_ = false, cursiva_ = false, subratllat_ = false;
   bool guardar_ = true;
-  mutable QHash<qint64, QFontMetricsF> metriques_;
+  mutable QHash<qint64, std::shared_ptr<Mesures>> metriques_;
+  mutable qint64 clauActual_ = -1;
+  mutable Mesures* actual_ = nullptr;
 };
 
 }  // namespace listings

@@ -92,7 +92,9 @@ TEST_F(MotorTest, PageHeaderColumnsAndDetailFormats) {
   for (const Cas& c : casos) {
     const TextPagina* t = p.busca(QString::fromUtf8(c.text));
     ASSERT_TRUE(t) << c.text << " in " << p.tots().join(u'|').toStdString();
-    if (c.x >= 0) EXPECT_NEAR(t->x, c.x, 0.5) << c.text;
+    if (c.x >= 0) {
+      EXPECT_NEAR(t->x, c.x, 0.5) << c.text;
+    }
     EXPECT_EQ(t->mida, c.mida) << c.text;
     EXPECT_EQ(t->negreta, c.negreta) << c.text;
     EXPECT_EQ(t->cursiva, c.cursiva) << c.text;
