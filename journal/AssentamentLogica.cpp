@@ -383,8 +383,9 @@ ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament
         const QList<FilaRepartiment> files = a.Repartiments.files(l.NumeroCC);
         const QString costat = l.Haver != 0 ? QStringLiteral("H") : QStringLiteral("D");
         for (const FilaRepartiment& f : files)
-          executar(*insCC, {ctx.Empresa, seguentCC, dataSql, esp(a.Oficial), f.CentreCost.toUpper(),
-                            subcompte, costat, f.Percentatge, f.Import});
+          executar(*insCC,
+                   {ctx.Empresa, seguentCC, dataSql, esp(a.Oficial), f.CentreCost.toUpper(),
+                    subcompte, costat, f.Percentatge, data::arrodonir(f.Import, ctx.Decimals)});
         if (!files.isEmpty()) numeroCC = seguentCC;
         ++seguentCC;
       }
