@@ -104,6 +104,10 @@ TEST_F(Criteris, ValuesAreReadByTheFormOfTheirField) {
       {c("", "Concepte", "Like", "100%*"), {"2.2"}},
       {c("", "Concepte", "Like", "1_0*"), {}},
       {c("", "Concepte", "Like", "LL?GUER"), {"1.1", "1.2"}},
+      // Case and accents folded as the text columns compare.
+      {c("", "Concepte", "Like", "llóguer"), {"1.1", "1.2"}},
+      {c("", "Concepte", "Like", "vèn*"), {"3.1", "3.2"}},
+      {c("", "Data", "=", "010326"), {"2.1", "2.2"}},
       {c("", "Deure", ">=", "+150.0"), {"1.1", "3.2"}},
       {c("", "Haver", "=", ".5"), {}},
       {c("", "Concepte", "=", "x' OR '1'='1"), {}},
