@@ -19,9 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
-#include "journal/AnyTancat.h"
 #include "journal/Esborrar.h"
 #include "journal/Patrons.h"
 #include "shell/Comu.h"

@@ -8,9 +8,9 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
-#include "journal/AnyTancat.h"
 #include "journal/Esborrar.h"
 #include "journal/Patrons.h"
 #include "shell/Comu.h"
