@@ -116,6 +116,31 @@ void llibrePdf(benchmark::State& state, ledger::LlibreDiari quin) {
   state.counters["pic_MB"] = pic / 1e6;
 }
 
+// The layout alone, its pages dropped as they are finished.
+void llibreComposicio(benchmark::State& state, ledger::LlibreDiari quin) {
+  llibre();
+  const ledger::FontsLlibre fonts{data::kConnComptabilitat, data::kConnFacturacio, {}, {}};
+  qsizetype pagines = 0;
+  for (auto _ : state) {
+    informes::Informe inf;
+    ledger::prepararLlibre(inf, quin, criteris(), fonts);
+    pagines = 0;
+    informes::EmissioPagines emissio([&pagines](informes::Pagina&&) { ++pagines; });
+    benchmark::DoNotOptimize(inf.paginar());
+  }
+  state.counters["pagines/s"] = benchmark::Counter(
+      static_cast<double>(pagines) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_DiariComposicio(benchmark::State& state) {
+  llibreComposicio(state, ledger::LlibreDiari::Diari);
+}
+void BM_MajorComposicio(benchmark::State& state) {
+  llibreComposicio(state, ledger::LlibreDiari::Major);
+}
+BENCHMARK(BM_DiariComposicio)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_MajorComposicio)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 void BM_DiariPdf(benchmark::State& state) { llibrePdf(state, ledger::LlibreDiari::Diari); }
 void BM_MajorPdf(benchmark::State& state) { llibrePdf(state, ledger::LlibreDiari::Major); }
 BENCHMARK(BM_DiariPdf)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);

@@ -233,6 +233,7 @@ class Composicio {
   bool dinsPeu_ = false;
   bool retenir_ = false;
   qsizetype emeses_ = 0;
+  qsizetype elementsPagina_ = 0, liniesPagina_ = 0;
   const DestiPagines* desti_ = nullptr;
   ModelPagines pagines_;
 };
