@@ -156,7 +156,10 @@ class PaginesDissenys : public tessimor::test::BaseDadesTest {
     for (int f = 0; f < files; ++f) {
       QVariantList v{1};
       QStringList t = textos;
-      if (!t.isEmpty()) t[0] = t[0] + QString::number(f).rightJustified(3, u'0');
+      // Codes keep their length and differ in their last digits; the side
+      // letter of a statement stays as it is.
+      if (!t.isEmpty() && t[0].size() > 3)
+        t[0] = t[0].left(t[0].size() - 3) + QString::number(f).rightJustified(3, u'0');
       for (int i = 1; i <= 16; ++i) {
         if (i <= t.size())
           v << t.at(i - 1);
