@@ -235,31 +235,36 @@ TEST_F(SumesSaldos, RangDeCodisIUnSubcompteSensePla) {
                                   "4310001|*Inexistent* |10,00|0,00|10,00|0,00|0,00|0,00"}));
 }
 
-// The example of the printed totals: an account that balances to zero is
-// left out without "zero balances", so the totals are the mean of the levels.
-TEST_F(SumesSaldos, TotalsDividitsPelsNivells) {
-  posarSaldo("430", "SD03", 100);
-  posarSaldo("430", "SH03", 100);
-  posarSaldo("4300001", "SD03", 100);
-  posarSaldo("4300002", "SH03", 100);
-  posarSaldo("572", "SD03", 50);
-  posarSaldo("5720001", "SD03", 50);
+// The printed totals are those of the books, whatever rows are shown: an
+// account that balances to zero and is hidden keeps its amounts in them.
+TEST_F(SumesSaldos, TotalsSonElsDelsLlibres) {
+  entrada("2026-03-10", true, {linia("4300001", 100, 0), linia("4300002", 0, 100)});
+  entrada("2026-03-11", true, {linia("5720001", 50, 0), linia("7000001", 0, 50)});
   struct Cas {
+    TipusPeriode tipus;
     bool zeros;
+    std::array<bool, 4> nivells;
     int files;
-    const char *dp, *hp, *saldo;
   };
-  for (const Cas& k :
-       {Cas{false, 4, "100,00", "50,00", "50,00"}, Cas{true, 5, "150,00", "100,00", "50,00"}}) {
+  const Cas casos[] = {
+      {kAnual, false, {false, false, true, true}, 6},  {kAnual, true, {false, false, true, true}, 7},
+      {kAnual, false, {true, true, true, true}, 10},   {kAnual, false, {true, false, false, false}, 2},
+      {kAnual, false, {false, false, false, true}, 4}, {kDates, false, {false, false, true, true}, 6},
+      {kDates, true, {true, true, true, true}, 12},    {kDates, false, {true, false, false, false}, 2},
+  };
+  for (const Cas& k : casos) {
     CriterisBSS c = criteris();
+    c.Tipus = k.tipus;
     c.Zeros = k.zeros;
-    TotalsBSS t = calcular(c);
-    EXPECT_EQ(files().size(), k.files);
-    EXPECT_EQ(t.SumaDeureP, k.zeros ? 300 : 200);
+    c.Nivells = k.nivells;
+    const TotalsBSS t = calcular(c);
+    EXPECT_EQ(files().size(), k.files) << k.tipus << k.zeros;
     const QMap<int, QString> f = formulesBSS(c, t, QString(), QStringLiteral("1"));
-    EXPECT_EQ(f.value(3), QStringLiteral("SumaDP='%1'").arg(QString::fromLatin1(k.dp)));
-    EXPECT_EQ(f.value(4), QStringLiteral("SumaHP='%1'").arg(QString::fromLatin1(k.hp)));
-    EXPECT_EQ(f.value(5), QStringLiteral("SaldoP='%1'").arg(QString::fromLatin1(k.saldo)));
+    EXPECT_EQ(f.value(3), QStringLiteral("SumaDP='150,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(4), QStringLiteral("SumaHP='150,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(5), QStringLiteral("SaldoP='0,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(6), QStringLiteral("SumaDA='150,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(7), QStringLiteral("SumaHA='150,00'")) << k.tipus << k.zeros;
   }
 }
 
