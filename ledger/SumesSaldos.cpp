@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "data/Sentencia.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
@@ -229,32 +230,8 @@ QString mascaraBSS(int decimals) {
   return QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
 }
 
-// The mask's text built directly: a trial balance formats six amounts a row.
 QString textImportBSS(double import, int decimals) {
-  static constexpr double kPotencies[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-  const double arrodonit = data::arrodonir(import, decimals);
-  if (decimals < 0 || decimals > 10 || !(std::fabs(arrodonit) < 1e15))
-    return masters::formatMascara(import, mascaraBSS(decimals));
-  // The rounded amount in units of its last decimal, exactly.
-  const auto unitats =
-      static_cast<long long>(std::llround(std::fabs(arrodonit) * kPotencies[decimals]));
-  char digits[24];
-  int n = 0;
-  for (long long v = unitats; v > 0 || n <= decimals; v /= 10) digits[n++] = char('0' + v % 10);
-  // digits[] runs from the last decimal up: the integer part is n - decimals long.
-  QString r;
-  r.reserve(n + n / 3 + 2);
-  if (arrodonit < 0) r += QLatin1Char('-');
-  const int enter = n - decimals;
-  for (int i = 0; i < enter; ++i) {
-    if (i > 0 && (enter - i) % 3 == 0) r += QLatin1Char('.');
-    r += QLatin1Char(digits[n - 1 - i]);
-  }
-  if (decimals > 0) {
-    r += QLatin1Char(',');
-    for (int i = decimals - 1; i >= 0; --i) r += QLatin1Char(digits[i]);
-  }
-  return r;
+  return masters::formatImport(import, decimals);
 }
 
 bool CalcularBSSSaldos(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
@@ -345,8 +322,8 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
       "FROM \"Apunts\" WHERE \"Empresa\" = ? "
       "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
   if (c.Projecte) {
-    sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-    valors << c.ProjectI << c.ProjectF;
+    sql += data::rangText(QStringLiteral("Projecte"));
+    valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" GROUP BY \"Subcompte\" ORDER BY \"Subcompte\"");
@@ -364,13 +341,13 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
 bool CalcularBSSCentresCost(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
                             TotalsBSS* totals, const ProgresBSS& progres, QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{
-      c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)), data::dataSql(c.DataF),
-      c.CCI,     c.CCF};
+  QVariantList valors{c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)),
+                      data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Data\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? "
-      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ? "
-      "AND \"CentreCost\" >= ? AND \"CentreCost\" <= ?");
+      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   QSqlQuery q(comptabilitat);

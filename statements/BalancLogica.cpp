@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "data/Sentencia.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
@@ -50,7 +51,7 @@ using FontImport = std::function<bool(const QString& prefix, double* import, QSt
 bool escriureTemporal(QSqlDatabase temporal, int32_t empresa, const FilesBalanc& files,
                       QString* error) {
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
   data::Sentencia q(temporal, QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", "
@@ -268,12 +269,12 @@ bool llegirApunts(const CriterisBalanc& c, QSqlDatabase db, const QString& exclo
                   FontMoviments* font, QString* error) {
   QVariantList valors{c.Empresa, exclos, data::dataSql(c.DataI), data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
-      "SELECT \"Subcompte\", SUM(\"Deure\"), SUM(\"Haver\") FROM \"Apunts\" WHERE \"Empresa\" = ? "
-      "AND "
-      "\"TipusAssentament\" <> ? AND \"Data\" >= ? AND \"Data\" <= ?");
+                    "SELECT \"Subcompte\", SUM(\"Deure\"), SUM(\"Haver\") FROM \"Apunts\" WHERE "
+                    "\"Empresa\" = ? AND %1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
+                    .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
   if (c.Projecte) {
-    sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-    valors << c.ProjectI << c.ProjectF;
+    sql += data::rangText(QStringLiteral("Projecte"));
+    valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
   // One row a subaccount: every structure line's prefix then adds a few
@@ -339,10 +340,7 @@ bool llegirLiniesEstructura(QSqlDatabase db, bool abreujat, int32_t empresa, con
   return true;
 }
 
-QString textImport(double import, int decimals) {
-  return masters::formatMascara(import,
-                                QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
-}
+QString textImport(double import, int decimals) { return masters::formatImport(import, decimals); }
 
 double llegirImport(const QString& text) { return masters::llegirImport(text); }
 
@@ -382,13 +380,11 @@ void CalcularFormules(FilesBalanc& files, const std::vector<LiniaEstructura>& li
     const bool formula = !l.Formula.trimmed().isEmpty();
     double import = 0;
     if (!formula) {
-      // The account rows of the code's range; totals in between are skipped.
-      const QString sostre = codi + QStringLiteral("ZZ'");
+      // The account rows under the heading, whatever their depth; totals in
+      // between are skipped.
       const std::vector<FilaBalanc>& fs = files.files();
-      for (size_t k = files.primera(codi); k < fs.size(); ++k) {
+      for (size_t k = files.primera(codi), fi = files.finalDescendents(codi); k < fi; ++k) {
         const FilaBalanc& f = fs[k];
-        if (data::compararTextJet(f.Camp3, codi) < 0 || data::compararTextJet(f.Camp3, sostre) > 0)
-          break;
         if (f.esCompte()) import += llegirImport(f.Camp6);
       }
     } else {
@@ -467,10 +463,12 @@ bool CalcularExplotacioCentres(const CriterisBalanc& c, QSqlDatabase comptabilit
                                QSqlDatabase temporal, TotalsBalanc* totals, const Seguiment& s,
                                QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF), c.CCI, c.CCF};
+  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? AND "
-      "\"Data\" >= ? AND \"Data\" <= ? AND \"CentreCost\" >= ? AND \"CentreCost\" <= ?");
+      "\"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   FontMoviments font;
