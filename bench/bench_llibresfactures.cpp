@@ -68,7 +68,8 @@ void executar(benchmark::State& state, bool despeses, bool pdf) {
                  : imprimir(QStringLiteral("Ingressos.rpt"), invoices::formulesIngressos(c), false);
     if (r != 0) state.SkipWithError("printing failed");
   }
-  state.counters["pages"] = static_cast<double>(informes::darreraImpressio().pagines.size());
+  if (!pdf)
+    state.counters["pages"] = static_cast<double>(informes::darreraImpressio().pagines.size());
   informes::oblidarDarreraImpressio();
 }
 

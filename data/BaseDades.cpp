@@ -189,6 +189,9 @@ bool obrirConnexio(const QString& nom, const QString& cami, QString* error,
       q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     }
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Room for a year's journal indexes, so that posting thousands of lines
+    // in one transaction does not spill pages to disk and read them back.
+    q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
   }
   return true;
 }
@@ -360,7 +363,8 @@ QDate dataDeSql(const QVariant& v) {
 double arrodonir(double import, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 10) decimals = 10;
-  const double f = std::pow(10.0, decimals);
+  static constexpr double kPotencies[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  const double f = kPotencies[decimals];
   // The small nudge absorbs binary representation error (2.675 -> 2.68).
   const double v = std::round(import * f + (import >= 0 ? 1e-9 : -1e-9));
   const double r = v / f;

@@ -81,7 +81,7 @@ QString formatTotal(double valor, int decimals) {
 }
 
 QString formatVenciment(double valor, int decimals) {
-  return masters::formatMascara(valor, QStringLiteral("#,##0.") + QString(qMax(0, decimals), u'0'));
+  return masters::formatImport(valor, qMax(0, decimals));
 }
 
 QString textPla(double valor) { return textImportPla(valor); }

@@ -9,6 +9,7 @@
 
 #include "data/BaseDades.h"
 #include "data/CriterisText.h"
+#include "data/Sentencia.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -53,16 +54,15 @@ bool escriureTemporal(QSqlDatabase temporal, int32_t empresa, const FilesBalanc&
   if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
-  QSqlQuery q(temporal);
-  if (!q.prepare(QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", \"Camp2\", "
-                                "\"Camp3\", \"Camp4\", \"Camp5\", \"Camp6\") "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)")))
-    return falla(error, q.lastError().text());
+  data::Sentencia q(temporal, QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", "
+                                             "\"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
+                                             "\"Camp6\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+  if (!q.ok()) return falla(error, q.error());
   // Every field is text: an empty one is "", never Null.
   auto t = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
   for (const FilaBalanc& f : files.files())
-    if (!data::executar(
-            q, {empresa, t(f.Camp1), t(f.Camp2), t(f.Camp3), t(f.Camp4), t(f.Camp5), t(f.Camp6)},
+    if (!q.executar(
+            {empresa, t(f.Camp1), t(f.Camp2), t(f.Camp3), t(f.Camp4), t(f.Camp5), t(f.Camp6)},
             error))
       return false;
   return tr.commit(error);
@@ -210,9 +210,10 @@ class FontPla {
   QHash<QString, std::pair<QVariant, QVariant>> sumes_;
 };
 
-// The journal and cost-centre sources: their lines read once, in the
-// subaccount order of the column's collation, the one searched here; a
-// prefix's lines are found and walked as one run.
+// The journal and cost-centre sources: their lines read once (the journal's
+// already summed by subaccount), in the subaccount order of the column's
+// collation, the one searched here; a prefix's rows are found and walked as
+// one run.
 class FontMoviments {
  public:
   struct Moviment {
@@ -267,17 +268,18 @@ QString criteriSerie(const CriterisBalanc& c, QVariantList* valors) {
 bool llegirApunts(const CriterisBalanc& c, QSqlDatabase db, const QString& exclos,
                   FontMoviments* font, QString* error) {
   QVariantList valors{c.Empresa, exclos, data::dataSql(c.DataI), data::dataSql(c.DataF)};
-  QString sql =
-      QStringLiteral(
-          "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
-          "%1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
-          .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
+  QString sql = QStringLiteral(
+                    "SELECT \"Subcompte\", SUM(\"Deure\"), SUM(\"Haver\") FROM \"Apunts\" WHERE "
+                    "\"Empresa\" = ? AND %1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
+                    .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
   if (c.Projecte) {
     sql += data::rangText(QStringLiteral("Projecte"));
     valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
-  sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
+  // One row a subaccount: every structure line's prefix then adds a few
+  // subaccounts' sums instead of walking their lines.
+  sql += QStringLiteral(" GROUP BY \"Subcompte\" ORDER BY \"Subcompte\"");
   return font->llegir(db, sql, valors, false, error);
 }
 
@@ -338,10 +340,7 @@ bool llegirLiniesEstructura(QSqlDatabase db, bool abreujat, int32_t empresa, con
   return true;
 }
 
-QString textImport(double import, int decimals) {
-  return masters::formatMascara(import,
-                                QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
-}
+QString textImport(double import, int decimals) { return masters::formatImport(import, decimals); }
 
 double llegirImport(const QString& text) { return masters::llegirImport(text); }
 

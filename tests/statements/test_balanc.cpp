@@ -297,6 +297,51 @@ TEST_F(Balanc, StatusTextsOfEachBuilderWhileBusy) {
   }
 }
 
+// A generated year: the statements from the journal lines give the rows the
+// stored totals give, on both structures. Group rows are taken out of the
+// chart first, so that the stored source adds up its accounts as the lines do.
+TEST_F(Balanc, AnyGeneratIgualDesDelsApuntsQueDesDelPla) {
+  const char* codis[] = {"1000001", "2130001", "2810001", "4000001", "4300001",
+                         "4720001", "4770001", "5200001", "5720001", "6000001",
+                         "6210001", "6400001", "7000001", "7050001"};
+  constexpr int kCodis = 14;
+  for (int n = 10; n < 200; ++n) {
+    const int centims = 500 + n * 7919 % 400000;
+    const int a = n % kCodis, b = (a + 1 + n % 5) % kCodis, k = (a + 1 + n * 3 % 7) % kCodis;
+    posar(n, QDate(2026, 1, 2).addDays(n * 11 % 363), "N",
+          {{codis[a], centims / 100.0, 0},
+           {codis[b], 0, centims / 2 / 100.0},
+           {codis[k], 0, (centims - centims / 2) / 100.0}});
+  }
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("DELETE FROM \"Pla\" WHERE length(\"Codi\") < 3")));
+  auto files = [this] {
+    QSqlQuery q(temporal());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"Temporal\" ORDER BY rowid")));
+    QStringList r;
+    while (q.next()) {
+      QStringList f;
+      for (int i = 0; i <= 16; ++i) f << q.value(i).toString();
+      r << f.join(QLatin1Char('|'));
+    }
+    return r;
+  };
+  const std::pair<Calcul, Calcul> parells[] = {{Calcul::BalancPla, Calcul::BalancApunts},
+                                               {Calcul::ExplotacioPla, Calcul::ExplotacioApunts}};
+  for (const auto& [pla, apunts] : parells)
+    for (bool abreujat : {false, true})
+      for (bool zeros : {false, true}) {
+        CriterisBalanc c = criteris();
+        c.Abreujat = abreujat;
+        c.Zeros = zeros;
+        calcular(pla, c);
+        const QStringList delPla = files();
+        calcular(apunts, c);
+        EXPECT_GT(delPla.size(), 10);
+        EXPECT_EQ(files(), delPla) << static_cast<int>(pla) << abreujat << zeros;
+      }
+}
+
 }  // namespace
 
 // A company keeping its books in whole units: a line's shares follow the
