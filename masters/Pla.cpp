@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -104,7 +105,7 @@ Pla::Pla(QWidget* pare) : QWidget(pare), logica_(Context::actual()) {
   capa->addWidget(Toolbar1_);
   capa->addLayout(opcions);
   capa->addWidget(gdlPla_, 1);
-  int ample = 40;
+  int ample = 40 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   for (int a : amplades) ample += pixels(a);
   resize(ample, 480);
 
