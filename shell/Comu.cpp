@@ -355,10 +355,15 @@ void MostrarFilla(QWidget* finestra) {
   auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
   if (!sub) {
     const QPoint posicio = finestra->pos();
+    // A window that set its own size keeps it: the frame's fit to the size
+    // hint would clip its grids and texts.
+    const QSize fixada = finestra->testAttribute(Qt::WA_Resized) ? finestra->size() : QSize();
     sub = m->area()->addSubWindow(finestra);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     new VigilantFilla(sub, finestra);
     sub->adjustSize();
+    if (fixada.isValid())
+      sub->resize(sub->size() - finestra->size() + finestra->size().expandedTo(fixada));
     const QSize a = m->area()->viewport()->size();
     if (propia)
       sub->move(posicio);

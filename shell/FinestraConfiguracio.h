@@ -13,6 +13,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -143,5 +144,7 @@ class Configuracio : public QWidget {
   QPushButton* btAnular_;
   QPushButton* btTancar_;
   QComboBox* cbImpr_;
+  QLabel* lbEstat_;
+  QProgressBar* Barra_;
   bool comprovant_ = false;
 };

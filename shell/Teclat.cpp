@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -53,7 +54,11 @@ QList<Objectiu> objectius(QWidget* finestra, QKeyCombination tecla) {
   for (QWidget* w : finestra->findChildren<QWidget*>()) {
     if (!usable(w, finestra)) continue;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      if (teMnemonic(b->text(), tecla)) {
+      // A toolbar button answers its command's key as well.
+      auto* eina = qobject_cast<QToolButton*>(b);
+      const bool tecleja = eina && eina->defaultAction() &&
+                           eina->defaultAction()->shortcuts().contains(QKeySequence(tecla));
+      if (tecleja || teMnemonic(b->text(), tecla)) {
         QPointer<QAbstractButton> boto(b);
         r.push_back({b, [boto] {
                        if (!boto) return;

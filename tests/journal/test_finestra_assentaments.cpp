@@ -738,3 +738,42 @@ TEST_F(FinestraAssentaments, TheTemplateWindowSavesTheGridLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FinestraAssentaments, EnterOnATypedProjectGoesOnToTheNextLine) {
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("INSERT INTO \"Projectes\" (\"Empresa\", \"Projecte\", "
+                                            "\"Descripcio\") VALUES (1, 'P1', 'OBRA')")));
+  obrir();
+  graella()->setFocus();
+  teclejar(QStringLiteral("4300001\n100\n\nVENDA\n\n"));
+  ASSERT_EQ(w->columnaActual(), kColProjecte);
+  teclejar(QStringLiteral("P1\n"));
+  EXPECT_EQ(w->cela(1, kColProjecte), QStringLiteral("P1"));
+  EXPECT_EQ(w->filaActual(), 2);
+  EXPECT_EQ(w->columnaActual(), kColSubcompte);
+  // The next code typed lands in the next line's subaccount cell.
+  teclejar(QStringLiteral("7000001\n"));
+  EXPECT_EQ(w->cela(2, kColSubcompte), QStringLiteral("7000001"));
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+}
+
+TEST_F(FinestraAssentaments, ADateBoxLeftShowsNoSelection) {
+  obrir();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(graella()->hasFocus());
+  EXPECT_FALSE(dataBox()->hasSelectedText());
+  // Entered and left before its select-all has run.
+  dataBox()->setFocus();
+  graella()->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dataBox()->hasSelectedText());
+  dataBox()->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dataBox()->hasSelectedText());
+  graella()->setFocus();
+  EXPECT_FALSE(dataBox()->hasSelectedText());
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -301,6 +303,31 @@ TEST_F(FinestresTest, ChartWindowFiltersDeletesAndRefusesTheLedgerOfAnAccount) {
   w.esborrarCompte();
   EXPECT_EQ(compta(comptabilitat(), "SELECT count(*) FROM \"Pla\""), 0);
   EXPECT_EQ(grid->rowCount(), 0);
+}
+
+TEST_F(FinestresTest, ChartWindowShowsFreshSumsWhenActiveAgainOnTheSameCode) {
+  afegirCompte("4300001", "U");
+  afegirCompte("4300002", "DOS");
+  QMdiArea area;
+  auto* w = new Pla;
+  QMdiSubWindow* sub = area.addSubWindow(w);
+  QMdiSubWindow* altra = area.addSubWindow(new QWidget);
+  area.show();
+  sub->show();
+  altra->show();
+  area.setActiveSubWindow(sub);
+  auto* grid = fill<QTableWidget>(w, "gdlPla");
+  grid->setCurrentCell(1, 1);
+  area.setActiveSubWindow(altra);
+  // Saved meanwhile in another window: a line, and a new code ahead of the row.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             "UPDATE \"Pla\" SET \"SD01\" = 250 WHERE \"Codi\" = '4300002'"));
+  afegirCompte("4300000", "ZERO");
+  area.setActiveSubWindow(sub);
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(2, 3)->text(), "250,00");
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_EQ(grid->item(grid->currentRow(), 1)->text(), "4300002");
 }
 
 // A record window that stands in for the subaccount window in the chart's tests.

@@ -1,6 +1,7 @@
 // The keyboard of the windows inside the main window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -192,6 +193,30 @@ TEST_F(Teclat, CompanyChooserFromTheMenuTakesTheKeyboard) {
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->objectName(), QString::fromUtf8("BotóTriar"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
+  executarMenu(QStringLiteral("&Assentaments"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
+  ASSERT_EQ(w->objectName(), QStringLiteral("Assentaments"));
+  for (const auto& [clau, tecla] : {std::pair{"Editar", "Alt+E"}, std::pair{"Esborrar", "Alt+B"},
+                                    std::pair{"Anular", "Alt+N"}, std::pair{"Sortir", "Alt+S"}}) {
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(clau));
+    ASSERT_NE(a, nullptr) << clau;
+    EXPECT_EQ(a->text(), QString::fromLatin1(clau));
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(tecla))) << clau;
+  }
+  // "&Sobre ..." of the menu bar shares Alt+S: the window's command wins.
+  ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+  tecla(Qt::Key_S, Qt::AltModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w && w->isVisible());
+  EXPECT_FALSE(menuObert());
 }
 
 }  // namespace
