@@ -363,7 +363,6 @@ TEST_F(FinestraLlistatsTest, FailuresOfTheQueryAreToldAndTheWindowStays) {
 
 TEST_F(FinestraLlistatsTest, PreviewZoomAndPageBoxes) {
   Vista v;
-  std::vector<listings::PaginaLlistat> p(3);
   QList<listings::PaginaLlistat> pagines;
   for (int i = 0; i < 3; ++i) pagines.append({QSizeF(6000, 9000), {}, {}});
   v.mostrarPagines(pagines);
