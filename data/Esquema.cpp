@@ -661,7 +661,7 @@ bool crearEsquema(QSqlDatabase db, std::span<const Taula> taules,
   }
   Transaccio tr(db);
   if (!tr.ok()) {
-    if (error) *error = QStringLiteral("No s'ha pogut començar la transacció");
+    if (error) *error = tr.error();
     return false;
   }
   for (const Taula& t : taules) {

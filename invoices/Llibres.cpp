@@ -78,7 +78,7 @@ bool AgruparDespeses(const CriterisLlibre& c, const Progres& progres, QString* e
   }
   sql += QStringLiteral(" ORDER BY rowid");
   QSqlQuery q(estat().BDFacturacio());
-  if (!q.prepare(sql) || !data::executar(q, valors, error)) return false;
+  if (!data::consulta(q, sql, valors, error)) return false;
   int total = 0;
   while (q.next()) ++total;
 
@@ -141,10 +141,12 @@ double amortitzacioPeriode(const QDate& data, int anys, double valorCost, double
 
 bool CalcularInversions(const CriterisLlibre& c, const Progres& progres, QString* error) {
   QSqlQuery q(estat().BDFacturacio());
-  if (!q.prepare(QStringLiteral("SELECT \"Data\", \"Anys\", \"Valor Cost\", \"%Amortització\", "
-                                "\"Factura\", \"CodiDeProveïdor\" FROM \"Amortitzacions\" WHERE "
-                                "\"Empresa\" = ? ORDER BY \"Data\", rowid")) ||
-      !data::executar(q, {c.empresa}, error))
+  if (!data::consulta(
+          q,
+          QStringLiteral("SELECT \"Data\", \"Anys\", \"Valor Cost\", "
+                         "\"%Amortització\", \"Factura\", \"CodiDeProveïdor\" FROM "
+                         "\"Amortitzacions\" WHERE \"Empresa\" = ? ORDER BY \"Data\", rowid"),
+          {c.empresa}, error))
     return false;
   int total = 0;
   while (q.next()) ++total;

@@ -21,6 +21,7 @@
 
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
+#include "journal/AnyTancat.h"
 #include "journal/Esborrar.h"
 #include "journal/Patrons.h"
 #include "shell/Comu.h"
@@ -520,6 +521,10 @@ void Assentaments::DesarAssentament() {
   a.FacturaClient = FacturaClient_;
   a.Linies = linies();
   a.Repartiments = repartiments_;
+  if (CalConfirmarAnyTancat(ContextAssentaments::deEstat(), a.tipusDesat(), Oficial_) &&
+      !preguntarAssentaments(this, preguntaAnyTancat(estat().AnyTreball, false),
+                             QMessageBox::Warning))
+    return;
 
   // Input is held back while the save yields to repaint its progress, so
   // that no second save or edit starts meanwhile.

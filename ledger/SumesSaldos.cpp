@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -306,8 +307,8 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
       "SELECT \"Subcompte\", \"Data\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? "
       "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
   if (c.Projecte) {
-    sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-    valors << c.ProjectI << c.ProjectF;
+    sql += data::rangText(QStringLiteral("Projecte"));
+    valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
@@ -325,13 +326,13 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
 bool CalcularBSSCentresCost(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
                             TotalsBSS* totals, const ProgresBSS& progres, QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{
-      c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)), data::dataSql(c.DataF),
-      c.CCI,     c.CCF};
+  QVariantList valors{c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)),
+                      data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Data\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? "
-      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ? "
-      "AND \"CentreCost\" >= ? AND \"CentreCost\" <= ?");
+      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   QSqlQuery q(comptabilitat);

@@ -197,7 +197,7 @@ bool desarImpressora(const QString& impressora) {
 bool desarMoneda(QSqlDatabase db, const DadesMoneda& m, QString* error) {
   data::Transaccio t(db);
   if (!t.ok()) {
-    if (error) *error = db.lastError().text();
+    if (error) *error = t.error();
     return false;
   }
   // The table has no key; its first row is the one this system uses.
@@ -554,17 +554,17 @@ void Configuracio::showEvent(QShowEvent* e) {
   QTimer::singleShot(0, this, [jo] {
     if (!jo) return;
     jo->situar();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(jo->parentWidget())) {
-      QObject::connect(
-          sub, &QMdiSubWindow::windowStateChanged, jo,
-          [jo](Qt::WindowStates abans, Qt::WindowStates ara) {
-            if (jo && (ara & Qt::WindowActive) && !(abans & Qt::WindowActive))
-              jo->comprovarFinestres();
-          },
-          Qt::UniqueConnection);
-    }
+    // A member function, not a lambda: Qt refuses a unique connection to a
+    // functor, and a show after a hide must not connect twice.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(jo->parentWidget()))
+      QObject::connect(sub, &QMdiSubWindow::windowStateChanged, jo.data(),
+                       &Configuracio::estatMarcCanviat, Qt::UniqueConnection);
     jo->comprovarFinestres();
   });
+}
+
+void Configuracio::estatMarcCanviat(Qt::WindowStates abans, Qt::WindowStates ara) {
+  if ((ara & Qt::WindowActive) && !(abans & Qt::WindowActive)) comprovarFinestres();
 }
 
 void Configuracio::changeEvent(QEvent* e) {

@@ -110,6 +110,7 @@ class Configuracio : public QWidget {
   void construirMoneda(QWidget* pagina);
   void construirImpressora(QWidget* pagina);
   void situar();
+  void estatMarcCanviat(Qt::WindowStates abans, Qt::WindowStates ara);
 
   void acceptarAnyTreball(bool tancar);
   void triarBaseDades(bool facturacio);

@@ -100,6 +100,13 @@ TriaEmpresa::TriaEmpresa(QWidget* pare) : QWidget(pare) {
   capa->addLayout(botons);
   capa->addWidget(lbEstat_);
   capa->addWidget(Barra_);
+  // The seeding's label and bar keep their room while hidden, so that showing
+  // them never squeezes the boxes above.
+  for (QWidget* w : {static_cast<QWidget*>(lbEstat_), static_cast<QWidget*>(Barra_)}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+  }
   setMinimumWidth(420);
   resize(420, sizeHint().height());
 
@@ -181,6 +188,7 @@ void TriaEmpresa::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (situat_) return;
   situat_ = true;
+  BotoTriar_->setFocus(Qt::OtherFocusReason);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates abans, Qt::WindowStates ara) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -49,7 +50,7 @@ using FontImport = std::function<bool(const QString& prefix, double* import, QSt
 bool escriureTemporal(QSqlDatabase temporal, int32_t empresa, const FilesBalanc& files,
                       QString* error) {
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
   QSqlQuery q(temporal);
@@ -266,12 +267,14 @@ QString criteriSerie(const CriterisBalanc& c, QVariantList* valors) {
 bool llegirApunts(const CriterisBalanc& c, QSqlDatabase db, const QString& exclos,
                   FontMoviments* font, QString* error) {
   QVariantList valors{c.Empresa, exclos, data::dataSql(c.DataI), data::dataSql(c.DataF)};
-  QString sql = QStringLiteral(
-      "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
-      "\"TipusAssentament\" <> ? AND \"Data\" >= ? AND \"Data\" <= ?");
+  QString sql =
+      QStringLiteral(
+          "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
+          "%1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
+          .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
   if (c.Projecte) {
-    sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-    valors << c.ProjectI << c.ProjectF;
+    sql += data::rangText(QStringLiteral("Projecte"));
+    valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
@@ -378,13 +381,11 @@ void CalcularFormules(FilesBalanc& files, const std::vector<LiniaEstructura>& li
     const bool formula = !l.Formula.trimmed().isEmpty();
     double import = 0;
     if (!formula) {
-      // The account rows of the code's range; totals in between are skipped.
-      const QString sostre = codi + QStringLiteral("ZZ'");
+      // The account rows under the heading, whatever their depth; totals in
+      // between are skipped.
       const std::vector<FilaBalanc>& fs = files.files();
-      for (size_t k = files.primera(codi); k < fs.size(); ++k) {
+      for (size_t k = files.primera(codi), fi = files.finalDescendents(codi); k < fi; ++k) {
         const FilaBalanc& f = fs[k];
-        if (data::compararTextJet(f.Camp3, codi) < 0 || data::compararTextJet(f.Camp3, sostre) > 0)
-          break;
         if (f.esCompte()) import += llegirImport(f.Camp6);
       }
     } else {
@@ -463,10 +464,12 @@ bool CalcularExplotacioCentres(const CriterisBalanc& c, QSqlDatabase comptabilit
                                QSqlDatabase temporal, TotalsBalanc* totals, const Seguiment& s,
                                QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF), c.CCI, c.CCF};
+  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? AND "
-      "\"Data\" >= ? AND \"Data\" <= ? AND \"CentreCost\" >= ? AND \"CentreCost\" <= ?");
+      "\"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   FontMoviments font;

@@ -208,6 +208,43 @@ TEST_F(SumesSaldos, DatesLliuresDelsApuntsAmbTotsElsNivells) {
   EXPECT_EQ(f.value(8), QStringLiteral("SaldoA='1.000,00'"));
 }
 
+// Lines saved by the journal window with no project, and one stored with an
+// empty text by another writer: the default range takes all of them.
+TEST_F(SumesSaldos, ProjecteBuitDinsDelRangPerDefecte) {
+  LiniaAssentament amb = linia("4300002", 5, 0);
+  amb.Projecte = QStringLiteral("P1");
+  entrada("2026-05-02", true, {amb, linia("7000001", 0, 5)});
+  entrada("2026-05-03", true, {linia("4300001", 7, 0), linia("7000001", 0, 7)});
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Apunts\" SET \"Projecte\" = '' WHERE "
+                                            "\"Subcompte\" = '7000001' AND \"Deure\" = 0 AND "
+                                            "\"Haver\" = 7")));
+  CriterisBSS c = criteris();
+  c.Tipus = kDates;
+  c.Nivells = {false, false, false, true};
+  c.Acumulats = false;
+  c.Projecte = true;
+  struct Cas {
+    const char *inici, *fi;
+    QStringList esperades;
+  };
+  const Cas casos[] = {
+      {"",
+       "ZZZ",
+       {"4300001|TITOL 4300001|7,00|0,00|7,00", "4300002|TITOL 4300002|5,00|0,00|5,00",
+        "7000001|TITOL 7000001|0,00|12,00|-12,00"}},
+      {"P1", "P1", {"4300002|TITOL 4300002|5,00|0,00|5,00"}},
+      {"", "", {"4300001|TITOL 4300001|7,00|0,00|7,00", "7000001|TITOL 7000001|0,00|12,00|-12,00"}},
+  };
+  for (const Cas& k : casos) {
+    c.ProjectI = QString::fromLatin1(k.inici);
+    c.ProjectF = QString::fromLatin1(k.fi);
+    ASSERT_EQ(triarCami(c), CamiBSS::Apunts);
+    calcular(c);
+    EXPECT_EQ(files(5), k.esperades) << k.inici << " - " << k.fi;
+  }
+}
+
 TEST_F(SumesSaldos, RangDeCodisIUnSubcompteSensePla) {
   llibre();
   // A line of a subaccount missing from the chart, in the special series.
