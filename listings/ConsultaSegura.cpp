@@ -264,8 +264,19 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
     };
     if (!campEsquema(db, t, QStringLiteral("Empresa")).isEmpty())
       afegir(QStringLiteral("Empresa"), ambit.empresa);
-    if (ambit.oficial && !campEsquema(db, t, QStringLiteral("Esp")).isEmpty())
-      afegir(QStringLiteral("Esp"), 0);
+    // A line without the flag belongs to no special set.
+    if (ambit.oficial && !campEsquema(db, t, QStringLiteral("Esp")).isEmpty()) {
+      if (!ambit_.isEmpty()) ambit_.append({Tipus::Paraula, QStringLiteral("AND"), {}});
+      for (const QString& op : {QStringLiteral("="), QStringLiteral("IS")}) {
+        ambit_.append({Tipus::Signe, op == u"=" ? QStringLiteral("(") : QStringLiteral("OR"), {}});
+        ambit_.append({Tipus::Nom, t, {}});
+        ambit_.append({Tipus::Signe, QStringLiteral("."), {}});
+        ambit_.append({Tipus::Nom, QStringLiteral("Esp"), {}});
+        ambit_.append({Tipus::Signe, op, {}});
+        ambit_.append(op == u"=" ? Peca{Tipus::Valor, {}, 0} : Peca{Tipus::Paraula, "NULL", {}});
+      }
+      ambit_.append({Tipus::Signe, QStringLiteral(")"), {}});
+    }
   }
   QList<Peca> tot = p.mid(0, fiFrom);
   const QList<Peca> condicions =

@@ -1,10 +1,11 @@
 #include "listings/Superficie.h"
 
-#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 #include <cmath>
+
+#include "platform/reports/Informe.h"
 
 namespace listings {
 
@@ -29,19 +30,7 @@ qint64 clau(double punts, bool negreta, bool cursiva) {
 
 }  // namespace
 
-QString fontLlistat() {
-  static const QString nom = [] {
-    const QString familia = QStringLiteral("Liberation Sans");
-    if (!QFontDatabase::families().contains(familia)) {
-      for (const char* f : {"Regular", "Bold", "Italic", "BoldItalic"})
-        QFontDatabase::addApplicationFont(
-            QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-%1.ttf")
-                .arg(QLatin1String(f)));
-    }
-    return familia;
-  }();
-  return nom;
-}
+QString fontLlistat() { return informes::familiaInforme(); }
 
 QStringList PaginaLlistat::tots() const {
   QStringList r;

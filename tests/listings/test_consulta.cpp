@@ -259,7 +259,8 @@ TEST(Marcadors, AreBoundByRowSkippingQuotedNames) {
 TEST_F(ConsultaTest, CheckedQueryShowsOnlyTheCompanysOfficialRows) {
   exec(R"(INSERT INTO "Apunts" ("Empresa", "Assentament", "Apunt", "Esp", "AnyTreball", "Data",
           "Subcompte", "Deure", "Haver") VALUES (2, 9, 1, 0, 2026, '2026-01-01', '5700001', 5, 0),
-          (1, 9, 1, 1, 2026, '2026-01-01', '5700001', 7, 0))");
+          (1, 9, 1, 1, 2026, '2026-01-01', '5700001', 7, 0),
+          (1, 9, 2, NULL, 2026, '2026-01-01', '5700001', 3, 0))");
   const Construccio c = construirConsulta(comptabilitat(), def({"Apunts.Deure"}));
   ASSERT_EQ(c.resultat, ResultatLlistat::Correcte);
   auto deures = [&](const Ambit& a) {
@@ -274,8 +275,8 @@ TEST_F(ConsultaTest, CheckedQueryShowsOnlyTheCompanysOfficialRows) {
     r.sort();
     return r;
   };
-  EXPECT_EQ(deures({1, true}), (QStringList{"0", "0", "100", "250"}));
-  EXPECT_EQ(deures({1, false}), (QStringList{"0", "0", "100", "250", "7"}));
+  EXPECT_EQ(deures({1, true}), (QStringList{"0", "0", "100", "250", "3"}));
+  EXPECT_EQ(deures({1, false}), (QStringList{"0", "0", "100", "250", "3", "7"}));
   EXPECT_EQ(deures({2, true}), QStringList{"5"});
 }
 

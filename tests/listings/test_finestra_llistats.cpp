@@ -27,6 +27,7 @@
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -34,19 +35,11 @@ namespace {
 
 using tessimor::test::quanModal;
 
-// A refused connect or a layout complaint is a fault of the window.
-QtMessageHandler anterior = nullptr;
-void vigilar(QtMsgType t, const QMessageLogContext& c, const QString& m) {
-  if (m.contains(u"QObject::connect") || m.contains(u"QLayout") || m.contains(u"layout"))
-    ADD_FAILURE() << m.toStdString();
-  if (anterior) anterior(t, c, m);
-}
-
 class FinestraLlistatsTest : public tessimor::test::BaseDadesTest {
  protected:
   void SetUp() override {
     BaseDadesTest::SetUp();
-    anterior = qInstallMessageHandler(vigilar);
+    avisos = std::make_unique<tessimor::test::AvisosQt>();
     crearEmpresa(1, QStringLiteral("PROVA"), 7, false);
     estat().NomEmpresa = QStringLiteral("PROVA SL");
     afegirCompte(QStringLiteral("5700001"), QStringLiteral("Caixa"));
@@ -66,7 +59,7 @@ class FinestraLlistatsTest : public tessimor::test::BaseDadesTest {
     setRespostesMissatge({});
     delete InstanciaPerDefecte(QStringLiteral("Vista"));
     delete InstanciaPerDefecte(QStringLiteral("ImprimirTaules"));
-    qInstallMessageHandler(anterior);
+    avisos.reset();
     informes::setSortida(informes::Sortida::Cap);
     BaseDadesTest::TearDown();
   }
@@ -159,6 +152,7 @@ class FinestraLlistatsTest : public tessimor::test::BaseDadesTest {
     clic("btSeguent(2)");
   }
 
+  std::unique_ptr<tessimor::test::AvisosQt> avisos;
   QStringList missatges;
   QWidget* finestra = nullptr;
 };
@@ -363,7 +357,6 @@ TEST_F(FinestraLlistatsTest, FailuresOfTheQueryAreToldAndTheWindowStays) {
 
 TEST_F(FinestraLlistatsTest, PreviewZoomAndPageBoxes) {
   Vista v;
-  std::vector<listings::PaginaLlistat> p(3);
   QList<listings::PaginaLlistat> pagines;
   for (int i = 0; i < 3; ++i) pagines.append({QSizeF(6000, 9000), {}, {}});
   v.mostrarPagines(pagines);

@@ -5,6 +5,7 @@
 
 #include "listings/ImpressioLlistat.h"
 #include "listings/MotorLlistat.h"
+#include "listings/TotalsLlistat.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -258,6 +259,66 @@ TEST_F(MotorTest, PdfHoldsThePagesOfTheRange) {
   const Impressio mal = llistatPdf(q2, cols, o, 1, 2, dir.filePath("no/hi/es/l.pdf"));
   EXPECT_FALSE(mal.dibuix.ok);
   EXPECT_FALSE(mal.error.isEmpty());
+}
+
+TEST(Acumuladors, FiguresOfALevelStartAgainAfterItsBlock) {
+  Acumuladors a;
+  for (double v : {1.0, 2.0}) a.acumular(1, 3, v);
+  EXPECT_EQ(a.figura(Resum::Suma, 1, 3), 3.0);
+  EXPECT_EQ(a.figura(Resum::Promig, 0, 3), 1.5);
+  EXPECT_EQ(textTotal(*a.figura(Resum::Promig, 1, 3)), u"1,50");
+  EXPECT_EQ(textTotal(*a.figura(Resum::Suma, 1, 3)), u"3");
+  a.reiniciar(1);
+  // A group of values all below -10,000,000 keeps its own maximum.
+  for (double v : {-30000000.0, -20000000.0}) a.acumular(1, 3, v);
+  EXPECT_EQ(a.figura(Resum::Maxim, 1, 3), -20000000.0);
+  EXPECT_EQ(a.figura(Resum::Minim, 1, 3), -30000000.0);
+  EXPECT_EQ(a.figura(Resum::Maxim, 0, 3), 2.0);
+  // Nothing received: the sum is 0, the other figures are none.
+  EXPECT_EQ(a.figura(Resum::Suma, 2, 4), 0.0);
+  for (Resum r : {Resum::Promig, Resum::Maxim, Resum::Minim}) EXPECT_FALSE(a.figura(r, 2, 4));
+}
+
+TEST(TextsDeValors, FollowTheListingPatterns) {
+  struct Cas {
+    QVariant v;
+    int tipus;
+    const char* text;
+  };
+  const Cas casos[]{
+      {1234.5, kTipusDoble, "1.234,5"}, {1234.0, kTipusDoble, "1.234"},
+      {-0.004, kTipusDoble, "0"},       {-1234567.891, kTipusDoble, "-1.234.567,89"},
+      {1234, kTipusLlarg, "1.234"},     {QStringLiteral("2026-02-01"), kTipusData, "01/02/26"},
+      {7, kTipusBoolea, " 7"},          {QStringLiteral("l'a"), kTipusText, "l'a"},
+  };
+  for (const Cas& c : casos)
+    EXPECT_EQ(textValor(c.v, c.tipus), QString::fromUtf8(c.text)) << c.text;
+  EXPECT_EQ(textTotal(1003.5), u"1.003,50");
+  EXPECT_EQ(textTotal(-2.25), u"-2,25");
+}
+
+// An inner level whose value stays the same across an outer change gets
+// neither footer nor header there; a Null group value stays in its group.
+TEST_F(MotorTest, InnerLevelsAndNullGroupValues) {
+  exec(R"(INSERT INTO L VALUES ('A', 'x', 1, 1, NULL, NULL), ('B', 'x', 2, 1, NULL, NULL),
+          ('B', 'y', 4, 1, NULL, NULL), (NULL, 'y', 8, 1, NULL, NULL))");
+  cols = {
+      {"L", "Sub", kTipusText, 12}, {"L", "Conc", kTipusText, 30}, {"L", "Deure", kTipusDoble, 8}};
+  o.nivells = 2;
+  o.resums = {{"L.Deure", true, false, false, false}};
+  DestinacioPagines d;
+  ASSERT_TRUE(dibuixar(d, "SELECT Sub, Conc, Deure FROM L ORDER BY rowid").ok);
+  const QStringList t = d.pagines[0].tots();
+  EXPECT_EQ(t.count("Conc: x"), 1) << t.join(u'|').toStdString();
+  EXPECT_EQ(t.count("Conc: y"), 1);
+  EXPECT_EQ(t.count("Sumes 'x'"), 1);
+  const qsizetype a = t.indexOf("Sumes 'A'"), x = t.indexOf("Sumes 'x'");
+  ASSERT_GE(a, 0);
+  EXPECT_GT(x, a);  // the inner total runs on into B's first line
+  EXPECT_EQ(t[x - 1], u"3");
+  EXPECT_EQ(t[t.indexOf("Sumes 'B'") - 1], u"14");  // 2 + 4 + the Null line's 8
+  EXPECT_FALSE(t.contains("Sub: "));
+  EXPECT_EQ(t[t.indexOf("Sumes 'Totals'") - 1], u"15");
 }
 
 }  // namespace
