@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
 #include "journal/Esborrar.h"
@@ -159,6 +161,11 @@ void Assentaments::construir() {
     const QString clau = QString::fromUtf8(b.clau);
     connect(a, &QAction::triggered, this, [this, clau] { ordre(clau); });
   }
+  // Keys for the commands the keyboard could not reach; the captions stay.
+  for (const auto& [clau, tecla] :
+       {std::pair{"Editar", Qt::Key_E}, std::pair{"Esborrar", Qt::Key_B},
+        std::pair{"Anular", Qt::Key_N}, std::pair{"Sortir", Qt::Key_S}})
+    boto(Toolbar1_, clau)->setShortcut(QKeySequence(Qt::ALT | tecla));
   boto(Toolbar1_, "Enganxar")->setEnabled(false);
   v->addWidget(Toolbar1_);
 
@@ -520,6 +527,10 @@ void Assentaments::DesarAssentament() {
   a.FacturaClient = FacturaClient_;
   a.Linies = linies();
   a.Repartiments = repartiments_;
+  if (CalConfirmarAnyTancat(ContextAssentaments::deEstat(), a.tipusDesat(), Oficial_) &&
+      !preguntarAssentaments(this, preguntaAnyTancat(estat().AnyTreball, false),
+                             QMessageBox::Warning))
+    return;
 
   // Input is held back while the save yields to repaint its progress, so
   // that no second save or edit starts meanwhile.
@@ -621,8 +632,14 @@ bool Assentaments::eventFilter(QObject* objecte, QEvent* e) {
     auto* caixa = static_cast<QLineEdit*>(objecte);
     if (t == QEvent::FocusIn) {
       if (objecte == teAssentament_) textNumeroEntrat_ = caixa->text();
+      // Only while the box still has the focus: a selection shown in a box
+      // the focus has left tells the user to type where the keys do not go.
       QMetaObject::invokeMethod(
-          caixa, [caixa] { caixa->selectAll(); }, Qt::QueuedConnection);
+          caixa,
+          [caixa] {
+            if (caixa->hasFocus()) caixa->selectAll();
+          },
+          Qt::QueuedConnection);
     } else if (t == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_F12) {
@@ -640,6 +657,7 @@ bool Assentaments::eventFilter(QObject* objecte, QEvent* e) {
       }
     } else if (t == QEvent::FocusOut) {
       const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+      if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) caixa->deselect();
       if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && caixa->isEnabled()) {
         if (objecte == teAssentament_)
           sortirNumero();

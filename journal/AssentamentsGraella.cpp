@@ -349,11 +349,13 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
     tancarEditor();
     gdLinies_->setEnabled(true);
     gdLinies_->setFocus();
-    if (c != kColSubcompte) {
+    // The project is the line's last cell: Enter goes on to the next line,
+    // as the grid's own Enter does there.
+    if (c == kColProjecte || (c == kColSubcompte && !esFacturaTecleig(TipusAss_))) {
+      enterGraella();
+    } else if (c != kColSubcompte) {
       QKeyEvent dreta(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
       QCoreApplication::sendEvent(gdLinies_, &dreta);
-    } else if (!esFacturaTecleig(TipusAss_)) {
-      enterGraella();
     }
     return true;
   }

@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -102,7 +105,7 @@ Pla::Pla(QWidget* pare) : QWidget(pare), logica_(Context::actual()) {
   capa->addWidget(Toolbar1_);
   capa->addLayout(opcions);
   capa->addWidget(gdlPla_, 1);
-  int ample = 40;
+  int ample = 40 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   for (int a : amplades) ample += pixels(a);
   resize(ample, 480);
 
@@ -140,6 +143,39 @@ void Pla::filtrarPla() {
   }
   gdlPla_->setUpdatesEnabled(true);
   if (!error.isEmpty()) mostrarError(this, error);
+}
+
+void Pla::refrescar() {
+  const QString codi = codiActual();
+  const int fila = gdlPla_->currentRow();
+  const int desplacament = gdlPla_->verticalScrollBar()->value();
+  filtrarPla();
+  int nova = -1;
+  for (int i = 0; i < gdlPla_->rowCount() && nova < 0; ++i)
+    if (gdlPla_->item(i, kColumnaCodi)->text() == codi) nova = i;
+  if (nova < 0) nova = fila;
+  if (nova >= 0 && gdlPla_->rowCount() > 0) {
+    nova = qMin(nova, gdlPla_->rowCount() - 1);
+    gdlPla_->setCurrentCell(nova, kColumnaCodi);
+    gdlPla_->selectRow(nova);
+  }
+  gdlPla_->verticalScrollBar()->setValue(desplacament);
+}
+
+void Pla::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  auto* marc = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (vigilant_ || !marc || !marc->mdiArea()) return;
+  vigilant_ = true;
+  // Entries saved in another window change the sums shown here.
+  connect(marc->mdiArea(), &QMdiArea::subWindowActivated, this, [this, marc](QMdiSubWindow* s) {
+    if (s == marc && isVisible()) refrescar();
+  });
+}
+
+bool Pla::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && isWindow() && isVisible()) refrescar();
+  return QWidget::event(e);
 }
 
 QString Pla::codiActual() const {

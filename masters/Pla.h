@@ -31,6 +31,14 @@ class Pla : public QWidget {
 
   masters::NivellPla nivell() const;
 
+  // The figures read again, the current code and the scrolling kept: what
+  // the window does each time it becomes the active one again.
+  void refrescar();
+
+ protected:
+  bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
  private:
   QString codiActual() const;
   void ferActual(int fila);
@@ -40,4 +48,5 @@ class Pla : public QWidget {
   std::array<QRadioButton*, 3> obDesglos_;
   QCheckBox* ckSaldosZero_;
   QTableWidget* gdlPla_;
+  bool vigilant_ = false;
 };

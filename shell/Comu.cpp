@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -210,6 +211,10 @@ bool ObrirBasesDades() {
     return false;
   }
   PosarTitolIFons();
+  // Said once here, rather than by the first save that fails.
+  for (const QSqlDatabase& db : {e.BDComptabilitat(), e.BDFacturacio()})
+    if (data::nomesLectura(db))
+      Missatge(QMessageBox::Warning, QStringLiteral("Tessimor"), data::missatgeNomesLectura(db));
   MDIPrincipal* m = MDIPrincipal::instancia();
   if (m) m->setArxiu(true);
   if (e.NomEmpresa == kSenseEmpresa) {
@@ -350,10 +355,15 @@ void MostrarFilla(QWidget* finestra) {
   auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
   if (!sub) {
     const QPoint posicio = finestra->pos();
+    // A window that set its own size keeps it: the frame's fit to the size
+    // hint would clip its grids and texts.
+    const QSize fixada = finestra->testAttribute(Qt::WA_Resized) ? finestra->size() : QSize();
     sub = m->area()->addSubWindow(finestra);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     new VigilantFilla(sub, finestra);
     sub->adjustSize();
+    if (fixada.isValid())
+      sub->resize(sub->size() - finestra->size() + finestra->size().expandedTo(fixada));
     const QSize a = m->area()->viewport()->size();
     if (propia)
       sub->move(posicio);
@@ -364,6 +374,22 @@ void MostrarFilla(QWidget* finestra) {
   sub->show();
   finestra->show();
   m->area()->setActiveSubWindow(sub);
+  // Once a menu that opened it has handed the focus back: the keys typed go
+  // to the new window, whatever had the focus before.
+  QTimer::singleShot(0, finestra, [f = QPointer<QWidget>(finestra)] {
+    if (!f || !f->isVisible() || QApplication::activeModalWidget() ||
+        f->isAncestorOf(QApplication::focusWidget()))
+      return;
+    auto* marc = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    if (marc && marc->mdiArea() && marc->mdiArea()->activeSubWindow() != marc) return;
+    for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
+      if (f->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+          (w->focusPolicy() & Qt::TabFocus)) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+    }
+  });
 }
 
 QWidget* FinestraOberta(const QString& titol) {

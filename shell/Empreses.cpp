@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -125,7 +126,7 @@ bool desarEmpresa(QSqlDatabase db, QVariantMap fitxa, bool afegir, bool esborrar
                   ErrorDesar* error) {
   data::Transaccio t(db);
   if (!t.ok()) {
-    posarError(error, errorSql(db.lastError()));
+    posarError(error, {QString(), t.error()});
     return false;
   }
   int nou = *codi;
@@ -335,6 +336,16 @@ Empreses::Empreses(QWidget* pare) : QDialog(pare) {
   auto* capa = new QVBoxLayout(this);
   capa->addWidget(pestanyes);
   capa->addLayout(botons);
+
+  // Tab follows the boxes as they are laid out, then the buttons.
+  QList<QWidget*> ordre;
+  for (const CampEntrada& c : kCamps) {
+    if (c.index == kDigits) ordre << teNotes_ << btClau_;
+    ordre << Entrada_[c.index];
+    if (c.index == kDigits) ordre << dcDadesEmpresa_ << ckPIVA_;
+  }
+  ordre << btAceptar << btCancelar << pestanyes->tabBar() << btEsbI << command1;
+  for (qsizetype i = 1; i < ordre.size(); ++i) setTabOrder(ordre[i - 1], ordre[i]);
 
   connect(btAceptar, &QPushButton::clicked, this, &Empreses::acceptar);
   connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -33,6 +34,7 @@
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "shell/TriaEmpresa.h"
 
 namespace {
 
@@ -197,7 +199,7 @@ bool desarImpressora(const QString& impressora) {
 bool desarMoneda(QSqlDatabase db, const DadesMoneda& m, QString* error) {
   data::Transaccio t(db);
   if (!t.ok()) {
-    if (error) *error = db.lastError().text();
+    if (error) *error = t.error();
     return false;
   }
   // The table has no key; its first row is the one this system uses.
@@ -302,7 +304,10 @@ Configuracio::Configuracio(QWidget* pare) : QWidget(pare) {
     AplicarColors(this);
     if (llegirRegistreConfig()) {
       const RegistreConfiguracio& r = e.RegistreConfig;
-      teAnyTreball_->setText(QString(r.AnyTreball).remove(QChar(0)));
+      // A year never written is the year the program works in.
+      const QString any = QString(r.AnyTreball).remove(QChar(0)).trimmed();
+      teAnyTreball_->setText(any.toInt() > 0 || e.AnyTreball <= 0 ? any
+                                                                  : QString::number(e.AnyTreball));
       teCami_->setText(QString(r.CamiComptabilitat).remove(QChar(0)).trimmed());
       teCamiF_->setText(QString(r.CamiFacturacio).remove(QChar(0)).trimmed());
       cbImpr_->setEditText(QString(r.Impressora).remove(QChar(0)).trimmed());
@@ -367,8 +372,24 @@ void Configuracio::construirAnyTreball(QWidget* pagina) {
     b->setAutoDefault(false);
     botons->addWidget(b);
   }
-  g->addLayout(botons, 5, 0, 1, 3);
-  g->setRowStretch(5, 1);
+  // The chart of a new working year is seeded here, as choosing the company
+  // does, with its progress.
+  lbEstat_ = new QLabel(pagina);
+  lbEstat_->setObjectName(QStringLiteral("lbEstat"));
+  Barra_ = new QProgressBar(pagina);
+  Barra_->setObjectName(QStringLiteral("Barra"));
+  auto* progres = new QHBoxLayout;
+  progres->addWidget(lbEstat_);
+  progres->addWidget(Barra_, 1);
+  for (QWidget* w : {static_cast<QWidget*>(lbEstat_), static_cast<QWidget*>(Barra_)}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+    w->hide();
+  }
+  g->addLayout(progres, 5, 0, 1, 3);
+  g->addLayout(botons, 6, 0, 1, 3);
+  g->setRowStretch(6, 1);
 
   connect(acceptar, &QPushButton::clicked, this, [this] { acceptarAnyTreball(true); });
   connect(aplicar, &QPushButton::clicked, this, [this] { acceptarAnyTreball(false); });
@@ -554,17 +575,17 @@ void Configuracio::showEvent(QShowEvent* e) {
   QTimer::singleShot(0, this, [jo] {
     if (!jo) return;
     jo->situar();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(jo->parentWidget())) {
-      QObject::connect(
-          sub, &QMdiSubWindow::windowStateChanged, jo,
-          [jo](Qt::WindowStates abans, Qt::WindowStates ara) {
-            if (jo && (ara & Qt::WindowActive) && !(abans & Qt::WindowActive))
-              jo->comprovarFinestres();
-          },
-          Qt::UniqueConnection);
-    }
+    // A member function, not a lambda: Qt refuses a unique connection to a
+    // functor, and a show after a hide must not connect twice.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(jo->parentWidget()))
+      QObject::connect(sub, &QMdiSubWindow::windowStateChanged, jo.data(),
+                       &Configuracio::estatMarcCanviat, Qt::UniqueConnection);
     jo->comprovarFinestres();
   });
+}
+
+void Configuracio::estatMarcCanviat(Qt::WindowStates abans, Qt::WindowStates ara) {
+  if ((ara & Qt::WindowActive) && !(abans & Qt::WindowActive)) comprovarFinestres();
 }
 
 void Configuracio::changeEvent(QEvent* e) {
@@ -597,6 +618,8 @@ void Configuracio::acceptarAnyTreball(bool tancar) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setEnabled(false);
   teAnyTreball_->setText(teAnyTreball_->text().trimmed());
+  EstatTreball& e = estat();
+  const int anyAnterior = e.AnyTreball;
   const ResultatAnyTreball r =
       desarAnyTreball(teAnyTreball_->text(), teCami_->text(), teCamiF_->text());
   QPointer<Configuracio> jo(this);
@@ -604,9 +627,17 @@ void Configuracio::acceptarAnyTreball(bool tancar) {
     if (r.primeraConfiguracio) {
       // A first configuration leaves no window open and no working company.
       TancarFormularis();
-      estat().Empresa = 0;
+      e.Empresa = 0;
     }
-    ObrirBasesDades();
+    // The company stays the working one in the new year: it gets that year's
+    // chart now rather than an empty one until it is chosen again.
+    if (ObrirBasesDades() && jo && e.AnyTreball != anyAnterior && e.Empresa != 0 &&
+        e.NomEmpresa != QLatin1String("*")) {
+      const bool ocupat = e.Ocupat;
+      e.Ocupat = true;
+      SembrarLlibresEmpresa(lbEstat_, Barra_, this);
+      e.Ocupat = ocupat;
+    }
   }
   QApplication::restoreOverrideCursor();
   if (!jo) return;

@@ -13,6 +13,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -110,6 +111,7 @@ class Configuracio : public QWidget {
   void construirMoneda(QWidget* pagina);
   void construirImpressora(QWidget* pagina);
   void situar();
+  void estatMarcCanviat(Qt::WindowStates abans, Qt::WindowStates ara);
 
   void acceptarAnyTreball(bool tancar);
   void triarBaseDades(bool facturacio);
@@ -142,5 +144,7 @@ class Configuracio : public QWidget {
   QPushButton* btAnular_;
   QPushButton* btTancar_;
   QComboBox* cbImpr_;
+  QLabel* lbEstat_;
+  QProgressBar* Barra_;
   bool comprovant_ = false;
 };

@@ -21,6 +21,7 @@
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "shell/Teclat.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ MDIPrincipal::MDIPrincipal(QWidget* pare) : QMainWindow(pare), area_(new FonsMDI
   // Key states are followed through the keys the program sees, and the
   // closing of the program's windows through their hiding.
   qApp->installEventFilter(this);
+  InstallarTeclatFinestres(this);
 }
 
 MDIPrincipal::~MDIPrincipal() {

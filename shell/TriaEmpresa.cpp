@@ -100,6 +100,13 @@ TriaEmpresa::TriaEmpresa(QWidget* pare) : QWidget(pare) {
   capa->addLayout(botons);
   capa->addWidget(lbEstat_);
   capa->addWidget(Barra_);
+  // The seeding's label and bar keep their room while hidden, so that showing
+  // them never squeezes the boxes above.
+  for (QWidget* w : {static_cast<QWidget*>(lbEstat_), static_cast<QWidget*>(Barra_)}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+  }
   setMinimumWidth(420);
   resize(420, sizeHint().height());
 
@@ -181,6 +188,7 @@ void TriaEmpresa::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (situat_) return;
   situat_ = true;
+  BotoTriar_->setFocus(Qt::OtherFocusReason);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates abans, Qt::WindowStates ara) {
@@ -268,31 +276,34 @@ void TriaEmpresa::especificar() {
   acabar();
 }
 
-void TriaEmpresa::sembrar() {
+void SembrarLlibresEmpresa(QLabel* etiqueta, QProgressBar* barra, QWidget* pare) {
   EstatTreball& e = estat();
   QSqlDatabase db = e.BDComptabilitat();
-  QPointer<TriaEmpresa> jo(this);
-  BotoTriar_->setEnabled(false);
-  BotoTancar_->setEnabled(false);
+  QPointer<QLabel> lb(etiqueta);
+  QPointer<QProgressBar> bar(barra);
+  QPointer<QWidget> finestra(pare);
 
   // The label and the bar show only once a table is really being seeded.
-  const auto progres = [this, jo](const QString& etiqueta) {
-    return [this, jo, etiqueta](int fila, int total) {
-      if (!jo) return;
+  const auto progres = [lb, bar](const QString& text) {
+    return [lb, bar, text](int fila, int total) {
       if (fila == 0) {
-        lbEstat_->setText(etiqueta);
-        lbEstat_->setVisible(true);
-        Barra_->setRange(0, qMax(0, total - 1));
-        Barra_->setVisible(true);
+        if (lb) {
+          lb->setText(text);
+          lb->setVisible(true);
+        }
+        if (bar) {
+          bar->setRange(0, qMax(0, total - 1));
+          bar->setVisible(true);
+        }
       }
-      Barra_->setValue(fila);
+      if (bar) bar->setValue(fila);
       QCoreApplication::processEvents();
     };
   };
-  const auto informar = [this, jo](ResultatSembra r, const QString& error) {
+  const auto informar = [finestra](ResultatSembra r, const QString& error) {
     if (r != ResultatSembra::Error) return;
     Missatge(QMessageBox::Critical, kTitol, QStringLiteral("ERROR IMPREVIST. \n\n(%1)").arg(error),
-             QMessageBox::Ok, jo ? this : nullptr);
+             QMessageBox::Ok, finestra);
   };
 
   QString error;
@@ -306,9 +317,16 @@ void TriaEmpresa::sembrar() {
                              QStringLiteral("MPAbreujatInicial"),
                              progres(QStringLiteral("MP Abreujades ...")), &error),
            error);
+  if (bar) bar->setVisible(false);
+  if (lb) lb->setVisible(false);
+}
+
+void TriaEmpresa::sembrar() {
+  QPointer<TriaEmpresa> jo(this);
+  BotoTriar_->setEnabled(false);
+  BotoTancar_->setEnabled(false);
+  SembrarLlibresEmpresa(lbEstat_, Barra_, this);
   if (!jo) return;
-  Barra_->setVisible(false);
-  lbEstat_->setVisible(false);
   BotoTriar_->setEnabled(true);
   BotoTancar_->setEnabled(true);
 }

@@ -9,6 +9,12 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 
+// Seeds what the working company lacks for the working year: its chart, and
+// its two balance structures. Each table being seeded shows its name on
+// `etiqueta` and its rows on `barra`, which are hidden again at the end; a
+// failure is reported over `pare`.
+void SembrarLlibresEmpresa(QLabel* etiqueta, QProgressBar* barra, QWidget* pare);
+
 // The company chooser: makes a company the working one, asks its password
 // and seeds its chart and balance structures when they are missing.
 class TriaEmpresa : public QWidget {

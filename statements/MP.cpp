@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStyle>
@@ -112,6 +113,9 @@ MP::MP(QWidget* pare) : QWidget(pare) {
   Arbre_->setObjectName(QStringLiteral("Arbre"));
   Arbre_->setHeaderHidden(true);
   Arbre_->setRootIsDecorated(true);
+  // Whole texts: a line wider than the window scrolls instead of being cut.
+  Arbre_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  Arbre_->header()->setStretchLastSection(false);
   connect(Arbre_, &QTreeWidget::itemDoubleClicked, this, [this] { EditarElement(); });
   arrel->addWidget(Arbre_);
   resize(pixels(9000), pixels(7000));

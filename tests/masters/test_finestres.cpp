@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -303,6 +305,31 @@ TEST_F(FinestresTest, ChartWindowFiltersDeletesAndRefusesTheLedgerOfAnAccount) {
   EXPECT_EQ(grid->rowCount(), 0);
 }
 
+TEST_F(FinestresTest, ChartWindowShowsFreshSumsWhenActiveAgainOnTheSameCode) {
+  afegirCompte("4300001", "U");
+  afegirCompte("4300002", "DOS");
+  QMdiArea area;
+  auto* w = new Pla;
+  QMdiSubWindow* sub = area.addSubWindow(w);
+  QMdiSubWindow* altra = area.addSubWindow(new QWidget);
+  area.show();
+  sub->show();
+  altra->show();
+  area.setActiveSubWindow(sub);
+  auto* grid = fill<QTableWidget>(w, "gdlPla");
+  grid->setCurrentCell(1, 1);
+  area.setActiveSubWindow(altra);
+  // Saved meanwhile in another window: a line, and a new code ahead of the row.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             "UPDATE \"Pla\" SET \"SD01\" = 250 WHERE \"Codi\" = '4300002'"));
+  afegirCompte("4300000", "ZERO");
+  area.setActiveSubWindow(sub);
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(2, 3)->text(), "250,00");
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_EQ(grid->item(grid->currentRow(), 1)->text(), "4300002");
+}
+
 // A record window that stands in for the subaccount window in the chart's tests.
 class RegistreFals : public FinestraRegistre {
  public:
@@ -368,7 +395,8 @@ TEST_F(FinestresTest, ACostCentreWithAMistypedEndDateIsRefused) {
   EXPECT_EQ(w.windowTitle(), "Afegir Centre de cost");
   EXPECT_EQ(caixa(&w, "teCC")->text(), "taller");
   caixa(&w, "teDescripcio")->setText("taller");
-  caixa(&w, "teDataAlta")->setText("01/01/26");
+  // Typed as the journal's date box takes it.
+  QTest::keyClicks(caixa(&w, "teDataAlta"), "010126");
   caixa(&w, "teDataBaixa")->setText("31/13/26");
   w.acceptar();
   ASSERT_EQ(avisos_.size(), 1u);
@@ -380,7 +408,7 @@ TEST_F(FinestresTest, ACostCentreWithAMistypedEndDateIsRefused) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(compta(comptabilitat(),
                    "SELECT count(*) FROM \"Centres Cost\" WHERE \"CentreCost\" "
-                   "= 'TALLER' AND \"DataBaixa\" IS NULL"),
+                   "= 'TALLER' AND \"DataAlta\" = '2026-01-01' AND \"DataBaixa\" IS NULL"),
             1);
 
   // Modifying shows the months of the working year.

@@ -195,8 +195,9 @@ TEST_F(ConfiguracioTest, AcceptOnTheFirstTabReopensTheHistoryDatabases) {
   QPointer<Configuracio> viva(w);
   w->show();
   EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("teCami"))->text(), comptabilitat_);
+  // A set-up that wrote no year: the year the program works in.
   EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("teAnyTreball"))->text(),
-            net(registre().AnyTreball));
+            QStringLiteral("2026"));
   auto* any = w->findChild<QLineEdit*>(QStringLiteral("teAnyTreball"));
   any->setText(QStringLiteral("20a1"));
   auto* aplicar = w->findChild<QPushButton*>(QStringLiteral("btAceptar(1)"));
@@ -506,6 +507,36 @@ TEST_F(ConfiguracioTest, PrinterAndBackgroundPicture) {
   QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BuscarBDF")), Qt::LeftButton);
   EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("teCamiF"))->text(), tria);
   EXPECT_EQ(estat().CamiFacturacio, facturacio_);  // nothing saved yet
+  delete w;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfiguracioTest, ANewWorkingYearGetsTheChartOfTheWorkingCompany) {
+  crearEmpresa(1, QStringLiteral("PROVES"));
+  const auto files = [this](int any) {
+    return data::valor(comptabilitat(),
+                       QStringLiteral("SELECT count(*) FROM \"Pla\" WHERE \"Empresa\" = 1 AND "
+                                      "\"AnyTreball\" = ?"),
+                       {any})
+        .toInt();
+  };
+  const int del2026 = files(2026);
+  ASSERT_GT(del2026, 0);
+  auto* w = new Configuracio;
+  w->show();
+  w->findChild<QLineEdit*>(QStringLiteral("teAnyTreball"))->setText(QStringLiteral("2027"));
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btAceptar(1)")), Qt::LeftButton);
+  EXPECT_TRUE(missatges_.isEmpty()) << missatges_.join(u'\n').toStdString();
+  EXPECT_EQ(estat().AnyTreball, 2027);
+  EXPECT_EQ(estat().Empresa, 1);
+  EXPECT_EQ(files(2027), del2026);
+  EXPECT_FALSE(estat().Ocupat);
+  // Applying the same year again seeds nothing more.
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btAceptar(1)")), Qt::LeftButton);
+  EXPECT_EQ(files(2027), del2026);
   delete w;
 }
 

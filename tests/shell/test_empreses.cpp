@@ -495,3 +495,29 @@ TEST_F(EmpresesTest, ChangingTheWorkingCompanyCanClearItsPassword) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmpresesTest, TabVisitsEveryControlInTheOrderOfTheWindow) {
+  auto finestra = crearFinestraRegistre(QStringLiteral("Empreses"));
+  ASSERT_NE(finestra, nullptr);
+  QStringList visitats;
+  quanModal([&](QWidget* w) {
+    entrada(w, 2)->setFocus();
+    for (int i = 0; i < 22; ++i) {
+      QWidget* f = w->focusWidget();
+      visitats << (f ? f->objectName() : QString());
+      QTest::keyClick(f, Qt::Key_Tab);
+    }
+    static_cast<QDialog*>(w)->reject();
+  });
+  finestra->Engegar(true, QStringLiteral("0"));
+  const QStringList esperat = {
+      "Entrada(2)",  "Entrada(1)",  "Entrada(7)",     "Entrada(3)", "Entrada(4)",  "Entrada(6)",
+      "Entrada(5)",  "Entrada(8)",  "Entrada(10)",    "Entrada(9)", "Entrada(11)", "Entrada(12)",
+      "teNotes",     "Entrada(13)", "dcDadesEmpresa", "ckPIVA",     "Entrada(14)", "Entrada(15)",
+      "Entrada(16)", "Entrada(17)", "btAceptar",      "btCancelar"};
+  EXPECT_EQ(visitats, esperat);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+class QObject;
+class QWidget;
+
+// The keyboard of the windows that live inside the main window, written once
+// for all of them:
+// - Alt+letter presses the control of the active child window whose caption
+//   carries that mnemonic, before the menu bar's item with the same letter;
+// - Enter on a focused push or tool button presses it;
+// - Escape that no control of a child window or dialog took presses the
+//   window's "Cancelar", "Tancar" or "Sortir" button, the first it has.
+// Installed on the application by the main window.
+void InstallarTeclatFinestres(QObject* pare);
+
+// The button Escape presses in `finestra`, or null.
+QWidget* BotoCancelar(QWidget* finestra);

@@ -1,0 +1,128 @@
+// Every window of the program opens inside the real main window without Qt
+// refusing a connection or a layout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "shell/Comu.h"
+#include "shell/Estat.h"
+#include "shell/Finestres.h"
+#include "shell/MDIPrincipal.h"
+#include "shell/Missatges.h"
+#include "shell/Ordres.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+QStringList& avisosQt() {
+  static QStringList a;
+  return a;
+}
+
+QtMessageHandler gAnterior = nullptr;
+
+// Refused connections and layouts are warnings of these forms.
+void anotarAvis(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
+  if (tipus != QtDebugMsg && tipus != QtInfoMsg &&
+      (text.contains(QLatin1String("QObject::connect")) || text.contains(QLatin1String("Layout")) ||
+       text.contains(QLatin1String("setLayout"))))
+    avisosQt() << text;
+  if (gAnterior) gAnterior(tipus, context, text);
+}
+
+// Closes any modal window the command leaves open, whatever opened it.
+class Tancador : public QObject {
+ public:
+  Tancador() {
+    connect(&t_, &QTimer::timeout, this, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        d->done(QDialog::Rejected);
+    });
+    t_.start(20);
+  }
+
+ private:
+  QTimer t_;
+};
+
+class Obertura : public tessimor::test::BaseDadesTest {
+ protected:
+  void SetUp() override {
+    BaseDadesTest::SetUp();
+    crearEmpresa(1, QStringLiteral("PROVES"));
+    estat().Historic = u'N';
+    setPasClau([] { return true; });
+    setRespostesMissatge([](const QString&, const QString&) { return int(QMessageBox::No); });
+    setFinalitzador([] {});
+    avisosQt().clear();
+    gAnterior = qInstallMessageHandler(anotarAvis);
+  }
+  void TearDown() override {
+    qInstallMessageHandler(gAnterior);
+    principal_.reset();
+    setRespostesMissatge({});
+    setPasClau({});
+    setFinalitzador({});
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BaseDadesTest::TearDown();
+  }
+
+  void tancarTot() {
+    principal_->area()->closeAllSubWindows();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != principal_.get() && w->isVisible() &&
+          (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+        w->close();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  std::unique_ptr<MDIPrincipal> principal_;
+};
+
+TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
+  principal_ = std::make_unique<MDIPrincipal>();
+  principal_->Carregar();
+  Tancador tancador;
+  QStringList ordres = ordresMenu();
+  ordres.removeAll(QStringLiteral("&Sortir"));
+  for (const QString& o : ordres) {
+    SCOPED_TRACE(o.toStdString());
+    executarMenu(o);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    // Active again once shown: the re-activation hooks run too.
+    for (QMdiSubWindow* s : principal_->area()->subWindowList()) {
+      principal_->area()->setActiveSubWindow(s);
+      QCoreApplication::processEvents();
+    }
+    tancarTot();
+  }
+  executarBoto(QStringLiteral("Conversio"));
+  QCoreApplication::processEvents();
+  tancarTot();
+  // Windows that other windows open.
+  for (const char* nom : {"SaldosMensuals", "MajorSubcompte"}) {
+    SCOPED_TRACE(nom);
+    if (QWidget* w = crearFinestra(QString::fromLatin1(nom), QStringLiteral("4300000")))
+      MostrarFilla(w);
+    QCoreApplication::processEvents();
+    tancarTot();
+  }
+  for (const char* nom : {"Subcomptes", "Conceptes", "Departaments", "Projectes", "CentresCost",
+                          "Patrons", "Empreses"}) {
+    SCOPED_TRACE(nom);
+    if (auto r = crearFinestraRegistre(QString::fromLatin1(nom), principal_.get()))
+      r->Engegar(true, QString());
+    tancarTot();
+  }
+  EXPECT_TRUE(avisosQt().isEmpty()) << avisosQt().join(u'\n').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The keyboard of the windows inside the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "shell/Comu.h"
+#include "shell/Estat.h"
+#include "shell/Finestres.h"
+#include "shell/MDIPrincipal.h"
+#include "shell/Missatges.h"
+#include "shell/Ordres.h"
+#include "tests/support/Finestres.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+// A child window with a text box and the two buttons of most windows.
+struct Filla {
+  QPointer<QWidget> w;
+  QLineEdit* text;
+  QPushButton* acceptar;
+  QPushButton* cancelar;
+  int acceptades = 0;
+  int cancelades = 0;
+};
+
+class Teclat : public tessimor::test::BaseDadesTest {
+ protected:
+  void SetUp() override {
+    BaseDadesTest::SetUp();
+    crearEmpresa(1, QStringLiteral("PROVES"));
+    estat().Historic = u'N';
+    setPasClau([] { return true; });
+    setRespostesMissatge([this](const QString&, const QString& text) {
+      missatges_ << text;
+      return int(QMessageBox::No);
+    });
+    principal_ = std::make_unique<MDIPrincipal>();
+    principal_->Carregar();
+    principal_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal_.get()));
+  }
+  void TearDown() override {
+    principal_.reset();
+    setRespostesMissatge({});
+    setPasClau({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BaseDadesTest::TearDown();
+  }
+
+  std::unique_ptr<Filla> obrirFilla(const QString& acceptar, const QString& cancelar) {
+    auto f = std::make_unique<Filla>();
+    f->w = new QWidget;
+    f->w->setWindowTitle(QStringLiteral("Filla"));
+    auto* capa = new QVBoxLayout(f->w);
+    f->text = new QLineEdit(f->w);
+    f->acceptar = new QPushButton(acceptar, f->w);
+    f->cancelar = new QPushButton(cancelar, f->w);
+    capa->addWidget(f->text);
+    capa->addWidget(f->acceptar);
+    capa->addWidget(f->cancelar);
+    Filla* p = f.get();
+    QObject::connect(f->acceptar, &QPushButton::clicked, [p] { ++p->acceptades; });
+    QObject::connect(f->cancelar, &QPushButton::clicked, [p] { ++p->cancelades; });
+    MostrarFilla(f->w);
+    f->text->setFocus();
+    QCoreApplication::processEvents();
+    return f;
+  }
+
+  static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, k, m);
+    QCoreApplication::processEvents();
+  }
+
+  static bool menuObert() {
+    QWidget* p = QApplication::activePopupWidget();
+    return p && qobject_cast<QMenu*>(p);
+  }
+
+  std::unique_ptr<MDIPrincipal> principal_;
+  QStringList missatges_;
+};
+
+TEST_F(Teclat, MnemonicsOfTheActiveChildWinOverTheMenuBar) {
+  // "&Arxiu" and "Treballs &Anuals" share the letter with "&Acceptar".
+  auto f = obrirFilla(QStringLiteral("&Acceptar"), QStringLiteral("&Cancelar"));
+  ASSERT_TRUE(f->text->hasFocus());
+  tecla(Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(f->acceptades, 1);
+  EXPECT_FALSE(menuObert());
+  // Enter that follows stays in the window.
+  f->text->setFocus();
+  tecla(Qt::Key_Return);
+  EXPECT_FALSE(menuObert());
+  EXPECT_TRUE(f->w);
+  tecla(Qt::Key_C, Qt::AltModifier);
+  EXPECT_EQ(f->cancelades, 1);
+  // A letter the window does not use is still the menu bar's.
+  f->text->setFocus();
+  tecla(Qt::Key_U, Qt::AltModifier);
+  EXPECT_TRUE(menuObert());
+  if (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+TEST_F(Teclat, EscapePressesTheCancelOrCloseButtonAndEnterPressesTheFocusedButton) {
+  struct Cas {
+    const char* acceptar;
+    const char* cancelar;
+  };
+  for (const Cas& c :
+       {Cas{"Acceptar", "Cancelar"}, Cas{"&Acceptar", "&Tancar"}, Cas{"Imprimir", "&Sortir"}}) {
+    SCOPED_TRACE(c.cancelar);
+    auto f = obrirFilla(QString::fromUtf8(c.acceptar), QString::fromUtf8(c.cancelar));
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(f->cancelades, 1);
+    EXPECT_EQ(f->acceptades, 0);
+    f->acceptar->setFocus();
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->acceptades, 1);
+    delete f->w.data();
+  }
+}
+
+TEST_F(Teclat, YearEndWindowAnswersAltCAndEscape) {
+  for (Qt::Key k : {Qt::Key_C, Qt::Key_Escape}) {
+    executarMenu(QStringLiteral("&Regularització, Tancament i Inici"));
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = principal_->area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QPointer<QWidget> w = sub->widget();
+    ASSERT_EQ(w->objectName(), QStringLiteral("TFiAny"));
+    if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+    tecla(k, k == Qt::Key_C ? Qt::AltModifier : Qt::NoModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w && w->isVisible()) << "key " << k;
+    EXPECT_FALSE(menuObert());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Teclat, RecordWindowsAreLeftWithEscapeAndConfirmedWithEnterOnAcceptar) {
+  for (const char* nom : {"Subcomptes", "Departaments", "Projectes", "CentresCost", "Conceptes"}) {
+    SCOPED_TRACE(nom);
+    bool tancada = false;
+    tessimor::test::quanModal([&](QWidget* w) {
+      QWidget* focus = w->focusWidget() ? w->focusWidget() : w;
+      QTest::keyClick(focus, Qt::Key_Escape);
+      tancada = !w->isVisible();
+    });
+    auto r = crearFinestraRegistre(QString::fromLatin1(nom), principal_.get());
+    ASSERT_NE(r, nullptr);
+    r->Engegar(true, QString());
+    EXPECT_TRUE(tancada);
+  }
+  // Acceptar reached with the keyboard takes Enter.
+  bool acceptada = false;
+  tessimor::test::quanModal([&](QWidget* w) {
+    w->findChild<QLineEdit*>(QStringLiteral("teCodi"))->setText(QStringLiteral("007"));
+    w->findChild<QLineEdit*>(QStringLiteral("teDescripcio"))->setText(QStringLiteral("VENDES"));
+    auto* b = w->findChild<QPushButton*>(QStringLiteral("btAceptar"));
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Return);
+    acceptada = !w->isVisible();
+  });
+  crearFinestraRegistre(QStringLiteral("Departaments"), principal_.get())->Engegar(true, QString());
+  EXPECT_TRUE(acceptada);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Teclat, CompanyChooserFromTheMenuTakesTheKeyboard) {
+  principal_->setFocus();
+  executarMenu(QStringLiteral("Especi&ficar empresa"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), QString::fromUtf8("BotóTriar"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
+  executarMenu(QStringLiteral("&Assentaments"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
+  ASSERT_EQ(w->objectName(), QStringLiteral("Assentaments"));
+  for (const auto& [clau, tecla] : {std::pair{"Editar", "Alt+E"}, std::pair{"Esborrar", "Alt+B"},
+                                    std::pair{"Anular", "Alt+N"}, std::pair{"Sortir", "Alt+S"}}) {
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(clau));
+    ASSERT_NE(a, nullptr) << clau;
+    EXPECT_EQ(a->text(), QString::fromLatin1(clau));
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(tecla))) << clau;
+  }
+  // "&Sobre ..." of the menu bar shares Alt+S: the window's command wins.
+  ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+  tecla(Qt::Key_S, Qt::AltModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w && w->isVisible());
+  EXPECT_FALSE(menuObert());
+}
+
+}  // namespace
