@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <vector>
 
 #include "bench/BenchLlibres.h"
 #include "data/BaseDades.h"
@@ -16,17 +17,24 @@ namespace {
 
 constexpr int kSubcomptes = 1000;
 
+// The subaccount codes, built once: the loop times posting, not formatting.
+const QString& codi(const LlibresGenerats& ll, int i) {
+  static std::vector<QString> codis;
+  if (codis.empty())
+    for (int k = 0; k < kSubcomptes; ++k) codis.push_back(ll.subcompte(k));
+  return codis[static_cast<size_t>(i)];
+}
+
 void desarAssentament(data::Sentencia& ins, PlaComptes& pla, const LlibresGenerats& ll, int num) {
   const QDate data(2026, 1 + num % 12, 1 + num % 28);
   const double import = 100.0 + num % 997 / 100.0;
-  const QString s[3] = {ll.subcompte(num % kSubcomptes), ll.subcompte((num * 7 + 1) % kSubcomptes),
-                        ll.subcompte((num * 13 + 2) % kSubcomptes)};
+  const QString s[3] = {codi(ll, num % kSubcomptes), codi(ll, (num * 7 + 1) % kSubcomptes),
+                        codi(ll, (num * 13 + 2) % kSubcomptes)};
   const double deure[3] = {import, 0, 0}, haver[3] = {0, import / 2, import - import / 2};
   const QVariant dia = data::dataSql(data);
   for (int l = 0; l < 3; ++l) {
-    ins.executar({1, num, l + 1, 0, 2026, dia, s[l], deure[l], haver[l],
-                  QStringLiteral("BENCH"), QString(), 0, QString(), QString(), QStringLiteral("N"),
-                  0});
+    ins.executar({1, num, l + 1, 0, 2026, dia, s[l], deure[l], haver[l], QStringLiteral("BENCH"),
+                  QString(), 0, QString(), QString(), QStringLiteral("N"), 0});
     ActualitzarSaldosPla(pla, s[l], data.month(), deure[l], haver[l], true, true);
   }
 }

@@ -1,5 +1,7 @@
 #include "journal/Saldos.h"
 
+#include <utility>
+
 #include "data/BaseDades.h"
 #include "data/Sentencia.h"
 
@@ -68,7 +70,8 @@ bool PlaComptes::sumar(const QString& codi, const QVariantList& valors, data::Se
 }
 
 bool PlaComptes::escriure(QString* error) {
-  for (auto it = pendents_.cbegin(); it != pendents_.cend(); ++it) {
+  for (const QString& codi : std::as_const(ordre_)) {
+    const auto it = pendents_.constFind(codi);
     QStringList sets;
     QVariantList valors;
     for (bool oficial : {true, false})
@@ -100,6 +103,7 @@ bool PlaComptes::escriure(QString* error) {
     if (!sumar(it.key(), valors, *upd, error)) return false;
   }
   pendents_.clear();
+  ordre_.clear();
   return true;
 }
 
@@ -116,7 +120,10 @@ bool ActualitzarSaldosPla(PlaComptes& pla, const QString& codi, int mes, double 
     const QString& objectiu = i == 0 ? compte : codi;
     if (pla.diferit_) {
       auto it = pla.pendents_.find(objectiu);
-      if (it == pla.pendents_.end()) it = pla.pendents_.insert(objectiu, {});
+      if (it == pla.pendents_.end()) {
+        it = pla.pendents_.insert(objectiu, {});
+        pla.ordre_ << objectiu;
+      }
       (*it)[static_cast<size_t>(PlaComptes::posicio(true, mes, oficial))] += d;
       (*it)[static_cast<size_t>(PlaComptes::posicio(false, mes, oficial))] += h;
       continue;

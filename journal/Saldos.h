@@ -61,6 +61,7 @@ class PlaComptes {
   QHash<int, std::shared_ptr<data::Sentencia>> updates_;
   std::unique_ptr<data::Sentencia> insert_;
   QHash<QString, std::array<double, kColumnes>> pendents_;
+  QList<QString> ordre_;  // codes as first posted: missing rows are created in this order
   QHash<QString, std::shared_ptr<data::Sentencia>> lots_;
 };
 

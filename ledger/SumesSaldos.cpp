@@ -55,21 +55,19 @@ void sumar(TotalsBSS* t, double dp, double hp, double da, double ha) {
 }
 
 // Writes the rows of one computation: empties Temporal, appends, commits.
+// Rows go in groups of kLot, one statement a group.
 class EscriptorTemporal {
  public:
   EscriptorTemporal(const CriterisBSS& c, QSqlDatabase temporal)
-      : c_(c),
-        db_(temporal),
-        tr_(temporal),
-        ins_(temporal, QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", "
-                                      "\"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", \"Camp6\", "
-                                      "\"Camp7\", \"Camp8\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
+      : c_(c), db_(temporal), tr_(temporal), lot_(temporal, sql(kLot)), una_(temporal, sql(1)) {
+    valors_.reserve(kLot * kCamps);
   }
 
   bool obrir(QString* error) {
     if (!tr_.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
     if (!data::executar(db_, QStringLiteral("DELETE FROM \"Temporal\""), {}, error)) return false;
-    return ins_.ok() || falla(error, ins_.error());
+    if (!lot_.ok()) return falla(error, lot_.error());
+    return una_.ok() || falla(error, una_.error());
   }
 
   // `acumulatsBuits`: the stored-columns path leaves the accumulated columns
@@ -77,24 +75,49 @@ class EscriptorTemporal {
   bool afegir(const QString& codi, const QString& titol, double dp, double hp, double da, double ha,
               bool acumulatsBuits, QString* error) {
     const int d = c_.Decimals;
-    if (c_.Acumulats)
-      return ins_.executar({c_.Empresa, codi, titol, textImportBSS(dp, d), textImportBSS(hp, d),
-                            textImportBSS(dp - hp, d), textImportBSS(da, d), textImportBSS(ha, d),
-                            textImportBSS(da - ha, d)},
-                           error);
-    const QString buit = acumulatsBuits ? QStringLiteral("") : textImportBSS(0, d);
-    return ins_.executar({c_.Empresa, codi, titol, textImportBSS(dp, d), textImportBSS(hp, d),
-                          textImportBSS(dp - hp, d), buit, buit, buit},
-                         error);
+    const QString tdp = textImportBSS(dp, d), thp = textImportBSS(hp, d),
+                  tsp = textImportBSS(dp - hp, d);
+    valors_ << c_.Empresa << codi << titol << tdp << thp << tsp;
+    if (c_.Acumulats) {
+      // From 1 January the period and accumulated sums are the same numbers.
+      if (da == dp && ha == hp)
+        valors_ << tdp << thp << tsp;
+      else
+        valors_ << textImportBSS(da, d) << textImportBSS(ha, d) << textImportBSS(da - ha, d);
+    } else {
+      const QString buit = acumulatsBuits ? QStringLiteral("") : textImportBSS(0, d);
+      valors_ << buit << buit << buit;
+    }
+    if (valors_.size() < kLot * kCamps) return true;
+    const bool ok = lot_.executar(valors_, error);
+    valors_.clear();
+    return ok;
   }
 
-  bool acabar(QString* error) { return tr_.commit(error); }
+  bool acabar(QString* error) {
+    for (qsizetype i = 0; i < valors_.size(); i += kCamps)
+      if (!una_.executar(valors_.mid(i, kCamps), error)) return false;
+    valors_.clear();
+    return tr_.commit(error);
+  }
 
  private:
+  static constexpr int kCamps = 9, kLot = 64;
+  static QString sql(int files) {
+    QStringList grups;
+    for (int i = 0; i < files; ++i) grups << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return QStringLiteral(
+               "INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", \"Camp2\", "
+               "\"Camp3\", \"Camp4\", \"Camp5\", \"Camp6\", \"Camp7\", "
+               "\"Camp8\") VALUES ") +
+           grups.join(QStringLiteral(", "));
+  }
+
   const CriterisBSS& c_;
   QSqlDatabase db_;
   data::Transaccio tr_;
-  data::Sentencia ins_;
+  data::Sentencia lot_, una_;
+  QVariantList valors_;
 };
 
 QString sufix(int mes) {
@@ -241,8 +264,10 @@ bool CalcularBSSSaldos(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
   mesosPeriode(c, &f, &l);
   const QString dp = expressio(c, QLatin1Char('D'), f, l);
   const QString hp = expressio(c, QLatin1Char('H'), f, l);
-  const QString da = expressio(c, QLatin1Char('D'), 0, l);
-  const QString ha = expressio(c, QLatin1Char('H'), 0, l);
+  // A period from the opening is its own accumulation: summed once.
+  const bool desDeObertura = f == 0;
+  const QString da = desDeObertura ? QStringLiteral("0") : expressio(c, QLatin1Char('D'), 0, l);
+  const QString ha = desDeObertura ? QStringLiteral("0") : expressio(c, QLatin1Char('H'), 0, l);
 
   // One read of the year's chart: the rows of the range and of the levels
   // ticked are written, and every 3-digit account adds into its group and
@@ -267,8 +292,9 @@ bool CalcularBSSSaldos(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
   const int mides[] = {1, 2, 3, c.Digits};
   while (q.next()) {
     const QString retallat = q.value(1).toString();
-    const std::array<double, 4> imports{q.value(3).toDouble(), q.value(4).toDouble(),
-                                        q.value(5).toDouble(), q.value(6).toDouble()};
+    const double rdp = q.value(3).toDouble(), rhp = q.value(4).toDouble();
+    const std::array<double, 4> imports{rdp, rhp, desDeObertura ? rdp : q.value(5).toDouble(),
+                                        desDeObertura ? rhp : q.value(6).toDouble()};
     if (retallat.size() == 3) {
       for (int n : {1, 2}) {
         std::array<double, 4>& g = grups[retallat.left(n)];

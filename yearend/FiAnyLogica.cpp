@@ -166,7 +166,7 @@ ResultatFiAny pasDesembre(const ContextFiAny& ctx, bool oficial, const QString& 
     EscriptorAssentament ass(db, ctx.Empresa, ctx.AnyTreball, oficial,
                              QDate(ctx.AnyTreball, 12, 31), concepte,
                              regularitzacio ? QStringLiteral("R") : QStringLiteral("T"));
-    PlaComptes pla(db, ctx.Empresa, ctx.AnyTreball, ctx.Decimals);
+    PlaComptes pla(db, ctx.Empresa, ctx.AnyTreball, ctx.Decimals, true);
     const double total =
         cancelar(ctx, oficial, saldos(ctx, oficial, regularitzacio), ass, pla, inf, titol,
                  regularitzacio ? QStringLiteral(" Subcompte:") : QStringLiteral(" Subcompte: "));
@@ -178,6 +178,7 @@ ResultatFiAny pasDesembre(const ContextFiAny& ctx, bool oficial, const QString& 
       posar(pla, resultat, 12, deure, haver, oficial);
     }
     QString error;
+    if (!pla.escriure(&error)) throw Fallada{kErrorActualitzacioPla + QStringLiteral(": ") + error};
     if (!tr.commit(&error)) throw Fallada{error};
     ResultatFiAny r;
     r.Numero = ass.numero();
@@ -300,13 +301,14 @@ ResultatFiAny FerInici(const ContextFiAny& ctx, bool oficial, const QString& con
     EscriptorAssentament ass(db, ctx.Empresa, seguent, oficial, QDate(seguent, 1, 1), concepte,
                              QStringLiteral("A"));
     // The next year's own rows: missing ones are created in that year.
-    PlaComptes pla(db, ctx.Empresa, static_cast<int16_t>(seguent), ctx.Decimals);
+    PlaComptes pla(db, ctx.Empresa, static_cast<int16_t>(seguent), ctx.Decimals, true);
     for (const Linia& l : tancament) {
       informar(inf, titol, QStringLiteral("Subcompte : ") + l.Subcompte);
       ass.escriure(l.Subcompte, l.Haver, l.Deure);
       posar(pla, l.Subcompte, 0, l.Haver, l.Deure, oficial);
     }
     QString error;
+    if (!pla.escriure(&error)) throw Fallada{kErrorActualitzacioPla + QStringLiteral(": ") + error};
     if (!tr.commit(&error)) throw Fallada{error};
     ResultatFiAny r;
     r.Numero = ass.numero();

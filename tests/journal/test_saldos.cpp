@@ -143,8 +143,9 @@ TEST_F(Saldos, DeferredPostingLeavesTheSameChart) {
   }
   auto pla = [&db](int any) {
     QSqlQuery q(db);
+    // In stored order: missing rows are created in the same order too.
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"Pla\" WHERE \"AnyTreball\" = %1 "
-                                      "ORDER BY \"Codi\"")
+                                      "ORDER BY rowid")
                            .arg(any)));
     QStringList r;
     while (q.next()) {

@@ -470,6 +470,63 @@ TEST_F(SumesSaldos, AnyGeneratIgualALaSumaDeLesLinies) {
       }
 }
 
+// More rows than one write statement takes: every row in chart order with
+// its own amounts, from 1 January and from a later quarter.
+TEST_F(SumesSaldos, MoltesFilesDelsSaldosDelPlaEnOrdre) {
+  constexpr int kSubcomptes = 150;
+  double dp430 = 0, dp430Segon = 0;
+  for (int i = 0; i < kSubcomptes; ++i) {
+    const QByteArray codi = QByteArray::number(4300100 + i);
+    afegirComptes({codi.constData()});
+    posarSaldo(codi.constData(), "SD03", i + 0.25);
+    posarSaldo(codi.constData(), "SD05", i % 7);
+    posarSaldo(codi.constData(), "SH05", 0.5);
+    dp430 += i + 0.25 + i % 7;
+    dp430Segon += i % 7;
+  }
+  posarSaldo("430", "SD03", dp430 - dp430Segon);
+  posarSaldo("430", "SD05", dp430Segon);
+  posarSaldo("430", "SH05", 0.5 * kSubcomptes);
+  auto t = [](double v) { return masters::formatMascara(v, QStringLiteral("#,##0.00")); };
+  struct Cas {
+    TipusPeriode tipus;
+    const char* llista;
+    int posicio;
+  };
+  for (const Cas& k : {Cas{kAnual, "", -1}, Cas{kTrimestres, "Segon", 1}}) {
+    SCOPED_TRACE(k.tipus);
+    CriterisBSS c = criteris();
+    c.Tipus = k.tipus;
+    c.Llista = QString::fromLatin1(k.llista);
+    c.PosicioLlista = k.posicio;
+    c.Nivells = {true, true, true, true};
+    calcular(c);
+    const bool anual = k.tipus == kAnual;
+    QStringList esperat;
+    auto fila = [&](const QString& codi, double dp, double hp, double da, double ha) {
+      esperat << QStringList{codi,       QStringLiteral("TITOL ") + codi,
+                             t(dp),      t(hp),
+                             t(dp - hp), t(da),
+                             t(ha),      t(da - ha)}
+                     .join(QLatin1Char('|'));
+    };
+    const double g = anual ? dp430 : dp430Segon, gh = 0.5 * kSubcomptes;
+    for (const char* codi : {"4", "43", "430"}) fila(QString::fromLatin1(codi), g, gh, dp430, gh);
+    for (int i = 0; i < kSubcomptes; ++i)
+      fila(QString::number(4300100 + i), anual ? i + 0.25 + i % 7 : i % 7, 0.5, i + 0.25 + i % 7,
+           0.5);
+    QSqlQuery q(temporal());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"Temporal\" ORDER BY rowid")));
+    QStringList r;
+    while (q.next()) {
+      QStringList f;
+      for (int i = 1; i <= 8; ++i) f << q.value(i).toString();
+      r << f.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(r, esperat);
+  }
+}
+
 TEST(MascaraBSS, IgualQueLaMascaraGeneral) {
   const double imports[] = {0,          0.004,         -0.004,    0.005,   -0.005, 1.005,
                             2.675,      -2.675,        999.995,   1000,    -1000,  123456.785,
