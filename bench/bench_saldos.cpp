@@ -1,10 +1,12 @@
 // Posting generated entries (three lines each) into the chart's monthly
-// totals and the journal: in bulk, 10,000 entries in one transaction with the
-// chart deferred, or committed durably one entry at a time.
+// totals and the journal, of an empty book and of the generated year
+// (300,000 lines): in bulk, 10,000 entries in one transaction with the chart
+// deferred, or committed durably one entry at a time.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
 #include <QSqlQuery>
+#include <memory>
 #include <vector>
 
 #include "bench/BenchLlibres.h"
@@ -47,32 +49,57 @@ QString sqlApunt() {
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 }
 
+// The book posted into: empty, or the generated year (100,000 entries), which
+// the posted entries follow. Closed by main(): Qt's table of connections is
+// gone by the time statics die.
+std::unique_ptr<LlibresGenerats> gLlibre;
+bool gAnyGenerat = false;
+int gNumero = 0;
+
+LlibresGenerats& llibre(bool anyGenerat) {
+  if (gLlibre && gAnyGenerat == anyGenerat) return *gLlibre;
+  gLlibre.reset();
+  gLlibre = std::make_unique<LlibresGenerats>(kSubcomptes);
+  gAnyGenerat = anyGenerat;
+  gNumero = 0;
+  if (anyGenerat) {
+    MidesAny m;
+    m.facturesClients = m.facturesProveidors = 0;
+    gLlibre->generarAny(m);
+    gNumero = m.assentaments;
+  }
+  return *gLlibre;
+}
+
+// range(0) entries a transaction; range(1): into the generated year.
 void BM_PostingBatched(benchmark::State& state) {
-  LlibresGenerats ll(kSubcomptes);
+  LlibresGenerats& ll = llibre(state.range(1) != 0);
   QSqlDatabase db = estat().BDComptabilitat();
-  int num = 0;
   for (auto _ : state) {
     data::Transaccio tr(db);
     PlaComptes pla(db, 1, 2026, 2, true);
     data::Sentencia ins(db, sqlApunt());
-    for (int i = 0; i < state.range(0); ++i) desarAssentament(ins, pla, ll, ++num);
+    for (int i = 0; i < state.range(0); ++i) desarAssentament(ins, pla, ll, ++gNumero);
     pla.escriure();
     tr.commit();
   }
   state.counters["entries/s"] =
       benchmark::Counter(double(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PostingBatched)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PostingBatched)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_PostingDurablePerEntry(benchmark::State& state) {
-  LlibresGenerats ll(kSubcomptes);
+  LlibresGenerats& ll = llibre(true);
   QSqlDatabase db = estat().BDComptabilitat();
   PlaComptes pla(db, 1, 2026, 2);
   data::Sentencia ins(db, sqlApunt());
-  int num = 0;
   for (auto _ : state) {
     data::Transaccio tr(db);
-    desarAssentament(ins, pla, ll, ++num);
+    desarAssentament(ins, pla, ll, ++gNumero);
     tr.commit();
   }
   state.counters["entries/s"] =
@@ -82,4 +109,11 @@ BENCHMARK(BM_PostingDurablePerEntry)->Unit(benchmark::kMicrosecond)->UseRealTime
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gLlibre.reset();
+  return 0;
+}
