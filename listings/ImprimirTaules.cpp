@@ -729,11 +729,13 @@ void ImprimirTaules::acabar() {
       anular();
       return;
     case ResultatLlistat::CampDesconegut:
+      buidarResultat();
       Missatge(QMessageBox::Critical, kTitolConsulta,
                QStringLiteral("Algun dels camps o valors escollits no és vàlid per a la base de "
                               "dades."));
       return;
     case ResultatLlistat::SenseRelacions:
+      buidarResultat();
       Missatge(QMessageBox::Critical, kTitolConsulta,
                QStringLiteral("No es troben les relacions entre les taules escollides."));
       return;
@@ -767,9 +769,17 @@ bool ImprimirTaules::executar(const QString& sql, const QVariantList& interrogan
       }
     }
   }
+  buidarResultat();
   Missatge(QMessageBox::Critical, kTitolConsulta,
            QStringLiteral("No s'ha pogut executar la consulta del llistat."));
   return false;
+}
+
+void ImprimirTaules::buidarResultat() {
+  model_->clear();
+  consulta_.reset();
+  btGuardar_->setEnabled(false);
+  mostrarRegistre();
 }
 
 void ImprimirTaules::mostrarRegistre() {

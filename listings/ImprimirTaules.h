@@ -75,6 +75,8 @@ class ImprimirTaules : public QWidget {
   void acabar();
   bool executar(const QString& sql, const QVariantList& interrogants, const QStringList& files);
   void mostrarRegistre();
+  // Drops the rows shown, so that a failed run leaves nothing to print or save.
+  void buidarResultat();
   void columnesVisibles(bool visibles);
 
   void obrirGuardar();

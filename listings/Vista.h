@@ -12,8 +12,8 @@ class QScrollBar;
 
 namespace listings {
 
-// One page of the preview: paints the page model it holds, a pixel every 15
-// twips.
+// One page of the preview: the report engine paints the page model it holds,
+// a pixel every 15 twips.
 class FullaVista : public QWidget {
  public:
   explicit FullaVista(QWidget* pare = nullptr);

@@ -34,6 +34,7 @@ struct Element {
   bool negreta = false;
   Qt::Alignment alineacio = Qt::AlignLeft | Qt::AlignVCenter;
   double mida = 8.0;  // font size in points
+  bool cursiva = false;
 };
 
 struct Pagina {

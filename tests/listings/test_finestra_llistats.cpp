@@ -355,10 +355,42 @@ TEST_F(FinestraLlistatsTest, FailuresOfTheQueryAreToldAndTheWindowStays) {
   EXPECT_FALSE(InstanciaPerDefecte(QStringLiteral("Vista")));
 }
 
+TEST_F(FinestraLlistatsTest, AFailedRunLeavesNothingToPrintOrSave) {
+  ImprimirTaules t;
+  finestra = &t;
+  llistatAmbParametre();
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  ASSERT_EQ(files().size(), 2);
+  // Back to the first step for a table the journal has no relation with.
+  clic("btAnterior(3)");
+  clic("btAnterior(2)");
+  clic("btAnterior(1)");
+  triarTaula(QStringLiteral("PATRONS"));
+  w<QListWidget>("llCampsTriar")->setCurrentRow(0);
+  clic("btAfe");
+  clic("btSeguent(0)");
+  clic("btSeguent(1)");
+  respondre("50");
+  missatges.clear();
+  clic("btSeguent(2)");
+  EXPECT_EQ(missatges, QStringList{"No s'ha pogut crear la consulta|No es troben les relacions "
+                                   "entre les taules escollides."});
+  // The rows of the earlier listing are gone with it.
+  EXPECT_TRUE(files().isEmpty());
+  EXPECT_EQ(w<QLabel>("lbNR")->text(), u"0\\0");
+  EXPECT_FALSE(w<QPushButton>("btGuardar")->isEnabled());
+  missatges.clear();
+  clic("btImprimir(1)");
+  EXPECT_EQ(missatges, QStringList{"Tessimor| NO hi han camps a imprimir"});
+  EXPECT_FALSE(InstanciaPerDefecte(QStringLiteral("Vista")));
+  clic("btImprimir(0)");
+  EXPECT_EQ(missatges.size(), 2);
+}
+
 TEST_F(FinestraLlistatsTest, PreviewZoomAndPageBoxes) {
   Vista v;
   QList<listings::PaginaLlistat> pagines;
-  for (int i = 0; i < 3; ++i) pagines.append({QSizeF(6000, 9000), {}, {}});
+  for (int i = 0; i < 3; ++i) pagines.append({QSizeF(6000, 9000), {}, {}, {}});
   v.mostrarPagines(pagines);
   auto* pag = v.findChild<QLineEdit*>("tePagina");
   auto* lb = v.findChild<QLabel*>("lbPagines");
