@@ -145,12 +145,7 @@ bool esNumeric(int tipus) {
 
 ColumnaLlistat columnaEsquema(QSqlDatabase db, const QString& taula, const QString& camp) {
   ColumnaLlistat c{taula, camp, kTipusAltre, 0};
-  const QString tipus =
-      data::valor(db,
-                  QStringLiteral("SELECT \"type\" FROM pragma_table_info(?) WHERE \"name\" = ?"),
-                  {taula, camp})
-          .toString()
-          .toUpper();
+  const QString tipus = tipusDeclarat(db, taula, camp);
   static const QRegularExpression text(QStringLiteral("^TEXT\\s*\\((\\d+)\\)"));
   if (const auto m = text.match(tipus); m.hasMatch()) {
     c.tipus = kTipusText;

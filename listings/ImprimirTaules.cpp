@@ -99,6 +99,23 @@ QStringList items(const QListWidget* l) {
   return r;
 }
 
+// "(Cap)" chosen in row `fila`: its list is filled again and the fields of
+// the later rows move up one row, the last used row becoming empty.
+void pujarCamps(QComboBox* const* combos, int files, int fila,
+                const std::function<void(int)>& omplir) {
+  omplir(fila);
+  for (int i = fila; i < files; ++i) {
+    const QString seguent = i + 1 < files ? combos[i + 1]->currentText() : QString();
+    if (i > fila) omplir(i);
+    if (!seguent.isEmpty()) {
+      if (combos[i]->findText(seguent) < 0) combos[i]->addItem(seguent);
+      combos[i]->setCurrentIndex(combos[i]->findText(seguent));
+    } else {
+      combos[i]->clear();
+    }
+  }
+}
+
 QPushButton* boto(const QString& nom, const QString& text, QWidget* pare) {
   auto* b = new QPushButton(text, pare);
   b->setObjectName(nom);
@@ -624,19 +641,8 @@ void ImprimirTaules::omplirFiltre(int fila) {
 
 void ImprimirTaules::triatFiltre(int fila) {
   CursorEspera espera;
-  if (cbCampC_[fila]->currentText() == kCap) {
-    omplirFiltre(fila);
-    for (int i = fila; i < kFilesFiltre; ++i) {
-      const QString seguent = i + 1 < kFilesFiltre ? cbCampC_[i + 1]->currentText() : QString();
-      if (i > fila) omplirFiltre(i);
-      if (!seguent.isEmpty()) {
-        if (cbCampC_[i]->findText(seguent) < 0) cbCampC_[i]->addItem(seguent);
-        cbCampC_[i]->setCurrentIndex(cbCampC_[i]->findText(seguent));
-      } else {
-        cbCampC_[i]->clear();
-      }
-    }
-  }
+  if (cbCampC_[fila]->currentText() == kCap)
+    pujarCamps(cbCampC_, kFilesFiltre, fila, [this](int i) { omplirFiltre(i); });
   habilitarFiles();
 }
 
@@ -648,19 +654,8 @@ void ImprimirTaules::omplirOrdre(int fila) {
 
 void ImprimirTaules::triatOrdre(int fila) {
   CursorEspera espera;
-  if (cbOrdre_[fila]->currentText() == kCap) {
-    omplirOrdre(fila);
-    for (int i = fila; i < kFilesOrdre; ++i) {
-      const QString seguent = i + 1 < kFilesOrdre ? cbOrdre_[i + 1]->currentText() : QString();
-      if (i > fila) omplirOrdre(i);
-      if (!seguent.isEmpty()) {
-        if (cbOrdre_[i]->findText(seguent) < 0) cbOrdre_[i]->addItem(seguent);
-        cbOrdre_[i]->setCurrentIndex(cbOrdre_[i]->findText(seguent));
-      } else {
-        cbOrdre_[i]->clear();
-      }
-    }
-  }
+  if (cbOrdre_[fila]->currentText() == kCap)
+    pujarCamps(cbOrdre_, kFilesOrdre, fila, [this](int i) { omplirOrdre(i); });
   habilitarFiles();
 }
 

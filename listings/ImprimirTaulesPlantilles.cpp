@@ -185,17 +185,8 @@ void ImprimirTaules::guardarPlantilla() {
 }
 
 void ImprimirTaules::reiniciarDefinicio() {
-  for (int i = 0; i < kFilesOrdre; ++i) {
-    cbOrdre_[i]->clear();
-    ckDireccio_[i]->setChecked(false);
-  }
-  for (int i = 0; i < kFilesFiltre; ++i) {
-    cbCampC_[i]->clear();
-    teComparat_[i]->clear();
-  }
+  buidarPassosPosteriors();
   valorsParametres_ = QStringList(kFilesFiltre, kSenseParametre);
-  llAgrupament_->clear();
-  llCampsA_->clear();
   for (int i = 0; i < kFilesTotals; ++i)
     for (QCheckBox* c : {ckSuma_[i], ckPromig_[i], ckMin_[i], ckMax_[i]}) {
       c->hide();

@@ -387,6 +387,41 @@ TEST_F(FinestraLlistatsTest, AFailedRunLeavesNothingToPrintOrSave) {
   EXPECT_EQ(missatges.size(), 2);
 }
 
+TEST_F(FinestraLlistatsTest, CapMovesTheFieldsOfTheLaterRowsUp) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  clic("btTots");
+  clic("btSeguent(0)");
+  const QStringList camps{"Pla.Empresa", "Pla.AnyTreball", "Pla.Codi", "Pla.Titol"};
+  struct Cas {
+    const char* combo;
+    int files;
+    int fila;  // where "(Cap)" is chosen
+  };
+  for (const Cas& c : {Cas{"cbOrdre(%1)", 4, 0}, {"cbCampC(%1)", 5, 1}}) {
+    if (QString::fromLatin1(c.combo).startsWith(u"cbCampC")) clic("btSeguent(1)");
+    auto nom = [&c](int i) { return QString::fromLatin1(c.combo).arg(i); };
+    const int usades = c.files - 1;
+    for (int i = 0; i < usades; ++i) combo(nom(i), camps[i]);
+    EXPECT_TRUE(w<QComboBox>(nom(usades))->isEnabled()) << c.combo;
+    if (c.files == 5) w<QLineEdit>("teComparat(1)")->setText("x");
+    if (c.files == 4) w<QCheckBox>("ckDireccio(1)")->setChecked(true);
+    combo(nom(c.fila), QStringLiteral("(Cap)"));
+    for (int i = 0; i < usades; ++i) {
+      const QString esperat = i < c.fila ? camps[i] : camps.value(i + 1);
+      EXPECT_EQ(w<QComboBox>(nom(i))->currentText(), i == usades - 1 ? QString() : esperat)
+          << c.combo << " row " << i;
+    }
+    // The row after the last used one is open, the one after it closed.
+    EXPECT_TRUE(w<QComboBox>(nom(usades - 1))->isEnabled()) << c.combo;
+    EXPECT_FALSE(w<QComboBox>(nom(usades))->isEnabled()) << c.combo;
+    // Operators, values and directions stay in their rows.
+    if (c.files == 5) EXPECT_EQ(w<QLineEdit>("teComparat(1)")->text(), u"x");
+    if (c.files == 4) EXPECT_TRUE(w<QCheckBox>("ckDireccio(1)")->isChecked());
+  }
+}
+
 TEST_F(FinestraLlistatsTest, PreviewZoomAndPageBoxes) {
   Vista v;
   QList<listings::PaginaLlistat> pagines;
