@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QQueue>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include "data/BaseDades.h"
@@ -309,6 +310,12 @@ QString campEsquema(QSqlDatabase db, const QString& taula, const QString& camp) 
   for (const QString& c : data::columnesDe(db, taula))
     if (igualsSenseCas(c, camp)) return c;
   return {};
+}
+
+bool campEspecial(const QString& taula, const QString& camp) {
+  static const QRegularExpression especial(QStringLiteral("^N[DH](OB|0[1-9]|1[0-2])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  return igualsSenseCas(taula, QStringLiteral("Pla")) && especial.match(camp).hasMatch();
 }
 
 QString tipusDeclarat(QSqlDatabase db, const QString& taula, const QString& camp) {

@@ -223,7 +223,7 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
       for (const QString& t : taules)
         if (t.compare(p[i].text, Qt::CaseInsensitive) == 0) taula = t;
       const QString camp = taula.isEmpty() ? QString() : campEsquema(db, taula, p[i + 2].text);
-      if (camp.isEmpty()) return std::nullopt;
+      if (camp.isEmpty() || (ambit.oficial && campEspecial(taula, camp))) return std::nullopt;
       p[i].text = taula;
       p[i + 2].text = camp;
       if (i < from) r.columnes << columnaEsquema(db, taula, camp);
@@ -232,8 +232,11 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
     }
     if (i < from) return std::nullopt;  // the SELECT list names columns with their tables
     QString camp;
-    for (const QString& t : taules)
-      if (camp.isEmpty()) camp = campEsquema(db, t, p[i].text);
+    for (const QString& t : taules) {
+      if (!camp.isEmpty()) break;
+      camp = campEsquema(db, t, p[i].text);
+      if (!camp.isEmpty() && ambit.oficial && campEspecial(t, camp)) return std::nullopt;
+    }
     if (camp.isEmpty()) return std::nullopt;
     p[i].text = camp;
   }

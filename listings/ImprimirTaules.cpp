@@ -551,7 +551,13 @@ QString ImprimirTaules::demanarParametre(const QString& nom, bool* cancel) {
 void ImprimirTaules::OmplirLlistaCamps() {
   if (cbTaules_->currentText().isEmpty()) return;
   llCampsTriar_->clear();
-  const QStringList camps = campsDeTaula(lectura(), cbTaules_->currentText());
+  QStringList camps = campsDeTaula(lectura(), cbTaules_->currentText());
+  // The official mode offers no figure of the special set.
+  if (estat().ModeOficial)
+    camps.removeIf([](const QString& item) {
+      const qsizetype punt = item.indexOf(u'.');
+      return campEspecial(taulaEsquema(item.left(punt)), item.mid(punt + 1));
+    });
   if (camps.isEmpty()) {
     Missatge(QMessageBox::Information, kTitolApp,
              QStringLiteral("No s'ha pogut obrir la taula ") + cbTaules_->currentText() + u'.');

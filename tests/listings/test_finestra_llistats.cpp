@@ -387,6 +387,22 @@ TEST_F(FinestraLlistatsTest, AFailedRunLeavesNothingToPrintOrSave) {
   EXPECT_EQ(missatges.size(), 2);
 }
 
+TEST_F(FinestraLlistatsTest, TheOfficialModeOffersNoSpecialTotals) {
+  for (const bool oficial : {true, false}) {
+    estat().ModeOficial = oficial;
+    ImprimirTaules t;
+    finestra = &t;
+    triarTaula(QStringLiteral("PLA COMPTABLE"));
+    auto* l = w<QListWidget>("llCampsTriar");
+    EXPECT_EQ(l->findItems("Pla.SD01", Qt::MatchExactly).size(), 1) << oficial;
+    for (const char* c : {"Pla.NDOB", "Pla.NHOB", "Pla.ND01", "Pla.NH12"})
+      EXPECT_EQ(l->findItems(QString::fromLatin1(c), Qt::MatchExactly).size(), oficial ? 0 : 1)
+          << c << " " << oficial;
+    EXPECT_EQ(l->count(), oficial ? 30 : 56);
+  }
+  estat().ModeOficial = true;
+}
+
 TEST_F(FinestraLlistatsTest, CapMovesTheFieldsOfTheLaterRowsUp) {
   ImprimirTaules t;
   finestra = &t;
@@ -417,8 +433,11 @@ TEST_F(FinestraLlistatsTest, CapMovesTheFieldsOfTheLaterRowsUp) {
     EXPECT_TRUE(w<QComboBox>(nom(usades - 1))->isEnabled()) << c.combo;
     EXPECT_FALSE(w<QComboBox>(nom(usades))->isEnabled()) << c.combo;
     // Operators, values and directions stay in their rows.
-    if (c.files == 5) EXPECT_EQ(w<QLineEdit>("teComparat(1)")->text(), u"x");
-    if (c.files == 4) EXPECT_TRUE(w<QCheckBox>("ckDireccio(1)")->isChecked());
+    if (c.files == 5) {
+      EXPECT_EQ(w<QLineEdit>("teComparat(1)")->text(), u"x");
+    } else {
+      EXPECT_TRUE(w<QCheckBox>("ckDireccio(1)")->isChecked());
+    }
   }
 }
 
