@@ -87,6 +87,7 @@ class ImprimirTaules : public QWidget {
   void eliminarPlantilla();
   void reiniciarDefinicio();
 
+  void tancarVista();
   QSqlDatabase lectura() const;
   QString demanarParametre(const QString& nom, bool* cancel = nullptr);
 

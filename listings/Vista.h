@@ -42,6 +42,9 @@ class Vista : public QWidget {
   // the window over the main window's client area.
   void mostrarPagines(QList<listings::PaginaLlistat> pagines);
 
+  // Closes the window (its sub-window in the main window).
+  void tancar();
+
   int NumFulles() const { return numFulles_; }
   int paginaMostrada() const;  // from 0
 
@@ -52,7 +55,6 @@ class Vista : public QWidget {
   void canviPagina(int index);
   void paginaEscrita();
   void zoomEntrat();
-  void tancar();
   void colocar();
 
   QList<listings::FullaVista*> Fulla_;

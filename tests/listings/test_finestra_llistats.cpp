@@ -403,6 +403,39 @@ TEST_F(FinestraLlistatsTest, TheOfficialModeOffersNoSpecialTotals) {
   estat().ModeOficial = true;
 }
 
+TEST_F(FinestraLlistatsTest, APreviewThatCannotBeDrawnLeavesNoEarlierPagesOnShow) {
+  estat().ModeOficial = false;
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  triar("llCampsTriar", "Pla.Codi");
+  clic("btAfe");
+  clic("btSeguent(0)");
+  clic("btAcabar(1)");
+  ASSERT_EQ(frontal(), u"frTaules(3)");
+  clic("btImprimir(1)");
+  auto* v = qobject_cast<Vista*>(InstanciaPerDefecte(QStringLiteral("Vista")));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->isVisible());
+  // Every field of the chart: more than a listing holds.
+  clic("btAnterior(3)");
+  clic("btAnterior(2)");
+  clic("btAnterior(1)");
+  clic("btTots");
+  clic("btSeguent(0)");
+  clic("btAcabar(1)");
+  ASSERT_EQ(frontal(), u"frTaules(3)");
+  ASSERT_EQ(w<QTableView>("dbGrid")->model()->columnCount(), 56);
+  missatges.clear();
+  clic("btImprimir(1)");
+  EXPECT_EQ(missatges, QStringList{"Imprimir|Un llistat no pot tenir més de 50 camps."});
+  EXPECT_FALSE(v->isVisible());
+  EXPECT_TRUE(w<QPushButton>("btImprimir(1)")->isEnabled());
+  clic("btImprimir(0)");
+  EXPECT_EQ(missatges.size(), 2);
+  estat().ModeOficial = true;
+}
+
 TEST_F(FinestraLlistatsTest, CapMovesTheFieldsOfTheLaterRowsUp) {
   ImprimirTaules t;
   finestra = &t;
