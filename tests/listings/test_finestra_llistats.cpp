@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -242,6 +243,16 @@ TEST_F(FinestraLlistatsTest, ListingShowsTheCompanysOfficialRowsPreviewsAndSaves
       Qt::ItemIsEditable);
   EXPECT_TRUE(w<QPushButton>("btGuardar")->isEnabled());
   EXPECT_FALSE(w<QPushButton>("btSeguent(3)")->isEnabled());
+  // The listing's own connection cannot write the books.
+  QStringList propies;
+  for (const QString& c : QSqlDatabase::connectionNames())
+    if (c.startsWith(u"Llistat-")) propies << c;
+  ASSERT_EQ(propies.size(), 1);
+  QSqlQuery escriptura(QSqlDatabase::database(propies[0]));
+  EXPECT_FALSE(escriptura.exec(QStringLiteral("DELETE FROM \"Apunts\"")));
+  EXPECT_EQ(
+      data::valor(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\""), {}).toInt(),
+      5);
 
   // Hiding grid columns leaves the drawn listing whole.
   auto* g = w<QTableView>("dbGrid");
