@@ -66,9 +66,14 @@ void Assentaments::PrepararGraella() {
   QStringList titols;
   for (const char* t : kTitols) titols << QString::fromUtf8(t);
   gdLinies_->setHorizontalHeaderLabels(titols);
+  // The amount columns hold the largest amounts of the books whole.
+  const int ampladaImport =
+      gdLinies_->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12;
   for (int c = 0; c < kColumnesLinia; ++c) {
     if (kAmplades[c] == 0)
       gdLinies_->setColumnHidden(c, true);
+    else if (c == kColDeure || c == kColHaver)
+      gdLinies_->setColumnWidth(c, qMax(pixels(kAmplades[c]), ampladaImport));
     else
       gdLinies_->setColumnWidth(c, pixels(kAmplades[c]));
   }
@@ -81,7 +86,8 @@ void Assentaments::PrepararGraella() {
   gdLinies_->setTabKeyNavigation(false);
   gdLinies_->setWordWrap(false);
   int amplada = 2 * gdLinies_->frameWidth() + 20;
-  for (int c = 0; c < kColumnesLinia; ++c) amplada += pixels(kAmplades[c]);
+  for (int c = 0; c < kColumnesLinia; ++c)
+    if (!gdLinies_->isColumnHidden(c)) amplada += gdLinies_->columnWidth(c);
   gdLinies_->setFixedSize(amplada, 260);
   // Disabled while its editor is open, the grid keeps its look.
   QPalette p = gdLinies_->palette();
@@ -139,7 +145,15 @@ void Assentaments::setCela(int fila, int columna, const QString& text) {
     }
     gdLinies_->setItem(fila - 1, columna, i);
   }
-  i->setText(text);
+  // Whoever writes an amount (typing, loading, the invoice and template
+  // windows), the entry shows all its amounts in one form, as long as that
+  // form keeps the amount's value.
+  double v = 0, mostrat = 0;
+  if ((columna == kColDeure || columna == kColHaver) && !text.trimmed().isEmpty() &&
+      llegirImport(text, &v) && llegirImport(textImport(v), &mostrat) && mostrat == v)
+    i->setText(textImport(v));
+  else
+    i->setText(text);
 }
 
 QStringList Assentaments::celesFila(int fila) const {

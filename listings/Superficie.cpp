@@ -91,7 +91,6 @@ void Pintor::pintar(QPainter& p, const PaginaLlistat& pagina) {
     run.setRawFont(t.font->raw);
     run.setGlyphIndexes(t.glifs);
     run.setPositions(t.posicions);
-    run.setUnderline(t.font->font.underline());
     p.drawGlyphRun(QPointF(0, 0), run);
   };
   for (const TextPagina& t : pagina.textos) {
@@ -128,7 +127,18 @@ void Pintor::pintar(QPainter& p, const PaginaLlistat& pagina) {
       tanda->posicions.append(QPointF(x, origen.y()));
       x += f.avanc[u];
     }
-    if (t.subratllat) pintarTanda(sola);
+    if (t.subratllat) {
+      pintarTanda(sola);
+      // The rule is drawn here: a glyph run places its own where it likes.
+      const QFontMetricsF fm(f.font);
+      const double y = origen.y() + fm.underlinePos();
+      const QPen abans = p.pen();
+      QPen ploma(Qt::black);
+      ploma.setWidthF(std::max(1.0, fm.lineWidth()));
+      p.setPen(ploma);
+      p.drawLine(QPointF(origen.x(), y), QPointF(x, y));
+      p.setPen(abans);
+    }
   }
   for (const Tanda& t : tandes) pintarTanda(t);
 }

@@ -106,6 +106,8 @@ Clau::Clau(QWidget* pare) : QDialog(pare) {
   botons->addWidget(btSortir_);
   graella->addLayout(botons, 3, 0, 1, 2);
 
+  setMinimumWidth(AmpladaTitol(this));
+
   connect(btAceptar_, &QPushButton::clicked, this, &Clau::acceptar);
   connect(btSortir_, &QPushButton::clicked, this, &Clau::sortir);
   connect(tePassword_, &QLineEdit::returnPressed, this, &Clau::acceptar);

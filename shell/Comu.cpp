@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QMdiSubWindow>
 #include <QPalette>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -470,3 +472,10 @@ EmpresaActiva ComprovarEmpresaActiva() {
 }
 
 void setPasClau(std::function<bool()> pas) { pasClau() = std::move(pas); }
+
+int AmpladaTitol(const QWidget* finestra) {
+  QFont lletra = QApplication::font("QMdiSubWindowTitleBar");
+  lletra.setBold(true);
+  const int barra = finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(lletra).horizontalAdvance(finestra->windowTitle()) + 5 * barra;
+}

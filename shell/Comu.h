@@ -60,6 +60,10 @@ bool DemanarClau();
 // Sizes and offsets given in twips, at 15 twips a pixel.
 constexpr int pixels(int twips) { return twips / 15; }
 
+// The width a window needs for its caption to show whole in its frame, with
+// the frame's icon and buttons.
+int AmpladaTitol(const QWidget* finestra);
+
 // A colour number, 0x00BBGGRR or a system colour 0x80000000 + index, as a
 // colour of the palette. False for a number that is no colour.
 bool colorWindows(uint32_t numero, QColor* color);

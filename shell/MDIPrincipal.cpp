@@ -254,9 +254,8 @@ void MDIPrincipal::actualitzarRellotge() {
 }
 
 void MDIPrincipal::actualitzarTecles() {
-  // Panel 2 carries the special-mode mark in place of the Caps Lock state.
-  panells_[1]->setText(especial_ ? QStringLiteral("ESP") : QStringLiteral("MAYÚS"));
-  panells_[1]->setEnabled(especial_ || majuscules_);
+  // Panel 2 is the special-mode mark's: empty in the official mode.
+  panells_[1]->setText(especial_ ? QStringLiteral("ESP") : QString());
   panells_[2]->setText(QStringLiteral("NÚM"));
   panells_[2]->setEnabled(numeric_);
   panells_[3]->setText(QStringLiteral("INS"));
@@ -391,9 +390,6 @@ bool MDIPrincipal::eventFilter(QObject* objecte, QEvent* e) {
   if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat() &&
       objecte->isWindowType()) {
     switch (static_cast<QKeyEvent*>(e)->key()) {
-      case Qt::Key_CapsLock:
-        majuscules_ = !majuscules_;
-        break;
       case Qt::Key_NumLock:
         numeric_ = !numeric_;
         break;

@@ -97,7 +97,6 @@ class MDIPrincipal : public QMainWindow {
   QHash<QString, QAction*> botons_;
   QLabel* panells_[7] = {};
   QTimer* rellotge_ = nullptr;
-  bool majuscules_ = false;
   bool numeric_ = false;
   bool insercio_ = true;
   bool desplacament_ = false;

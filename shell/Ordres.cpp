@@ -71,7 +71,7 @@ void mostrarConversions() {
   if (!w) return;
   QWidget* marc = qobject_cast<QMdiSubWindow*>(w->parentWidget());
   if (!marc) marc = w;
-  const int amplada = pixels(2790);
+  const int amplada = qMax(pixels(2790), AmpladaTitol(w));
   marc->resize(amplada, pixels(1995));
   const QWidget* principal = FinestraPrincipal();
   const int ample = principal ? principal->width() : marc->screen()->availableGeometry().width();

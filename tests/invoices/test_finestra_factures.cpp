@@ -115,7 +115,7 @@ TEST_F(FinestraFactures, AcceptedInvoiceFillsTheJournalWhichPostsItAndReloadsIt)
   ASSERT_EQ(w->files(), 5);  // three lines and a blank one
   EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.160"));
   EXPECT_EQ(w->cela(2, kColSubcompte), QStringLiteral("7000001"));
-  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1000"));
+  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000"));
   EXPECT_EQ(w->cela(2, kColConcepte), QStringLiteral("VENDES (Fra 1)"));
   EXPECT_EQ(w->cela(3, kColSubcompte), QStringLiteral("4770016"));
   EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("160"));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -156,7 +157,8 @@ TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
   EXPECT_EQ(numero()->text(), QStringLiteral("1"));
   EXPECT_EQ(label("lbEstat"), QStringLiteral("MODIFICAR "));
   EXPECT_EQ(w->files(), 5);
-  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234,50"));
+  // Loaded amounts take the form of the amounts typed.
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234,5"));
   EXPECT_FALSE(accio("Guardar")->isEnabled());
 
   // Changed: another month and a debit of a million.
@@ -757,6 +759,20 @@ TEST_F(FinestraAssentaments, EnterOnATypedProjectGoesOnToTheNextLine) {
   teclejar(QStringLiteral("7000001\n"));
   EXPECT_EQ(w->cela(2, kColSubcompte), QStringLiteral("7000001"));
   EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+}
+
+TEST_F(FinestraAssentaments, AmountsShowInOneFormAndFitTheirColumns) {
+  obrir();
+  w->setFiles(4);
+  // As the loading, the invoice window and the typing write them.
+  w->setCela(1, kColDeure, QStringLiteral("1.234.567,89"));
+  w->setCela(2, kColHaver, QStringLiteral("1000"));
+  w->setCela(3, kColHaver, QStringLiteral("1.000,00"));
+  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("1.000"));
+  const QFontMetrics fm(graella()->font());
+  for (int c : {kColDeure, kColHaver})
+    EXPECT_GT(graella()->columnWidth(c), fm.horizontalAdvance(QStringLiteral("1.234.567,89")));
 }
 
 TEST_F(FinestraAssentaments, ADateBoxLeftShowsNoSelection) {

@@ -130,7 +130,7 @@ TEST_F(ClauTest, RightWrongAndSpecialPasswordsAndTheStatusMark) {
   EXPECT_EQ(caixaDespresDelError, QStringLiteral("tancat"));  // the letter taken off
   EXPECT_EQ(missatges_, QStringList{QStringLiteral("Tessimor|Password incorrecte.")});
   EXPECT_TRUE(estat().ModeOficial);
-  EXPECT_NE(principal.textPanell(2), QStringLiteral("ESP"));  // the key state again
+  EXPECT_EQ(principal.textPanell(2), QString());
 
   quanModal([&](QWidget* w) { teclejar(w, QStringLiteral("obertk")); });
   EXPECT_TRUE(DemanarClau());

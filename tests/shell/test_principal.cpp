@@ -259,10 +259,11 @@ TEST_F(Principal, ToolbarAndStatusBar) {
   EXPECT_EQ(w.textPanell(5), QStringLiteral("DESP"));
   EXPECT_EQ(w.textPanell(6), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   EXPECT_FALSE(w.textPanell(7).isEmpty());
+  EXPECT_EQ(w.textPanell(2), QString());
   MarcaModeEspecial(true);
   EXPECT_EQ(w.textPanell(2), QStringLiteral("ESP"));
   MarcaModeEspecial(false);
-  EXPECT_NE(w.textPanell(2), QStringLiteral("ESP"));
+  EXPECT_EQ(w.textPanell(2), QString());
 }
 
 // ---- Start-up and the databases ----------------------------------------------
@@ -667,11 +668,15 @@ TEST_F(Principal, ToolbarButtonsOpenAsTheirMenuItems) {
     ASSERT_EQ(obertures().size(), 1u) << clau.toStdString();
     EXPECT_EQ(obertures()[0].nom + u'/' + obertures()[0].mode, esperat);
   }
-  // The converter sits at the top right corner, 200 twips from the edge.
+  // The converter sits at the top right corner, 200 twips from the edge, at
+  // least 2790 twips wide and wider when its caption needs it.
   QWidget* conversions = InstanciaPerDefecte(QStringLiteral("Conversions"));
   ASSERT_NE(conversions, nullptr);
   QWidget* marc = conversions->parentWidget();
-  EXPECT_EQ(marc->geometry(), QRect(principal_->width() - 186 - 13, 0, 186, 133));
+  EXPECT_EQ(marc->geometry().right() + 1, principal_->width() - 13);
+  EXPECT_EQ(marc->geometry().top(), 0);
+  EXPECT_EQ(marc->height(), 133);
+  EXPECT_GE(marc->width(), 186);
 }
 
 TEST_F(Principal, WindowsOpenOnceByCaptionAndDefaultInstancesAreReused) {
