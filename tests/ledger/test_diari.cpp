@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "data/BaseDades.h"
@@ -453,4 +456,74 @@ TEST_F(LlibresDiari, AmbLesDuesSeriesElsEspecialsVanMarcatsIEnNegreta) {
   c.Oficial = false;
   const Files f = paginar(LlibreDiari::Diari, c).at(0).files();
   EXPECT_EQ(f.at(4).at(1), QStringLiteral("1"));
+}
+
+TEST_F(LlibresDiari, ElDiariDeDosExercicisVaPerDataIAssentament) {
+  // Lines of the previous working year dated inside the period, before, among
+  // and after those of the current one.
+  for (const auto& [ass, data] :
+       {std::pair{7, "2025-12-31"}, std::pair{8, "2026-01-10"}, std::pair{9, "2026-01-15"}})
+    ASSERT_TRUE(data::executar(
+        comptabilitat(),
+        QStringLiteral("INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", "
+                       "\"Esp\", \"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", \"Haver\", "
+                       "\"Concepte\", \"TipusAssentament\") VALUES (1, ?, 1, 0, 2025, ?, "
+                       "'5720001', 1, 0, 'ANTERIOR', 'N')"),
+        {ass, QString::fromLatin1(data)}));
+  CriterisDiari c = criteris();
+  c.DataI = QStringLiteral("01/12/25");
+  c.DataF = QStringLiteral("31/01/26");
+  c.SubcI = c.SubcF = QStringLiteral("5720001");
+  c.Especial = true;
+  Files dates;
+  for (const QStringList& f : paginar(LlibreDiari::Diari, c).at(0).files().mid(4))
+    dates << f.mid(0, 2);
+  EXPECT_EQ(dates, (Files{{"31/12/25", "7"},
+                          {"10/01/26", "8"},
+                          {"15/01/26", "9"},
+                          {"20/01/26", "E 1"},
+                          {"Total", "83,00"}}));
+}
+
+TEST_F(LlibresDiari, UnLlibreQueNoPotLlegirElsApuntsNoImprimeixRes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("ALTER TABLE \"Apunts\" RENAME TO \"ApuntsFora\"")));
+  for (LlibreDiari l : {LlibreDiari::Diari, LlibreDiari::Major}) {
+    SCOPED_TRACE(fitxerLlibre(l).toStdString());
+    Informe inf;
+    prepararLlibre(inf, l, criteris(),
+                   {estat().CamiComptabilitat, estat().CamiFacturacio, QStringLiteral("."), {}});
+    EXPECT_TRUE(inf.paginar().isEmpty());
+    EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir els apunts")))
+        << inf.error().toStdString();
+
+    // Laid out only, and to a PDF: a failure, no page kept, no file left (not
+    // even the one of an earlier print).
+    informes::setSortida(informes::Sortida::Cap);
+    EXPECT_EQ(inf.imprimir(), 3);
+    EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+    EXPECT_EQ(informes::darreraImpressio().error, inf.error());
+    const QString pdf = dir.filePath(QFileInfo(fitxerLlibre(l)).completeBaseName() + ".pdf");
+    QFile antic(pdf);
+    ASSERT_TRUE(antic.open(QIODevice::WriteOnly));
+    antic.write("%PDF-1.4 stale");
+    antic.close();
+    informes::setSortida(informes::Sortida::Pdf);
+    informes::setCarpetaPdf(dir.path());
+    EXPECT_EQ(inf.imprimir(), 3);
+    EXPECT_EQ(informes::darreraImpressio().nombrePagines, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    informes::setSortida(informes::Sortida::Cap);
+    informes::setCarpetaPdf(QString());
+  }
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("ALTER TABLE \"ApuntsFora\" RENAME TO \"Apunts\"")));
+  Informe inf;
+  prepararLlibre(inf, LlibreDiari::Diari, criteris(),
+                 {estat().CamiComptabilitat, estat().CamiFacturacio, QStringLiteral("."), {}});
+  EXPECT_EQ(inf.imprimir(), 0);
+  EXPECT_TRUE(inf.error().isEmpty());
+  EXPECT_EQ(informes::darreraImpressio().pagines.size(), 1);
 }
