@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -197,9 +198,15 @@ QVariant Informe::formula(const QString& nom) const {
 }
 
 ModelPagines Informe::paginar() const {
+  error_.clear();
   const auto it = registre().constFind(nomFitxer());
   if (it == registre().cend()) return {};
-  return it.value()(*this);
+  try {
+    return it.value()(*this);
+  } catch (const ErrorInforme& e) {
+    error_ = e.motiu.isEmpty() ? QStringLiteral("No s'ha pogut preparar l'informe.") : e.motiu;
+    return {};
+  }
 }
 
 namespace {
@@ -281,6 +288,12 @@ bool Informe::emetre(const std::function<bool(const Pagina&)>& dibuixar) {
     resta = paginar();
   }
   for (Pagina& p : resta) rebre(std::move(p));
+  if (!error_.isEmpty()) {
+    reg.error = error_;
+    reg.pagines.clear();
+    reg.nombrePagines = 0;
+    return false;
+  }
   return ok;
 }
 
@@ -292,7 +305,8 @@ int Informe::imprimir() {
     case Sortida::Cap:
       reg.pagines = paginar();
       reg.nombrePagines = reg.pagines.size();
-      return 0;
+      reg.error = error_;
+      return error_.isEmpty() ? 0 : 3;
     case Sortida::Pdf: {
       const QString carpeta =
           config().carpetaPdf.isEmpty() ? QDir::tempPath() : config().carpetaPdf;
@@ -300,7 +314,14 @@ int Informe::imprimir() {
           QDir(carpeta).filePath(QFileInfo(reg.fitxer).completeBaseName() + QStringLiteral(".pdf"));
       EscriptorPdf pdf(reg.cami, reg.fitxer);
       const bool ok = emetre([&pdf](const Pagina& p) { return pdf.afegir(p); });
-      return pdf.acabar() && ok ? 0 : 2;
+      const bool acabat = pdf.acabar();
+      if (!error_.isEmpty()) {
+        // No half a book left behind.
+        QFile::remove(reg.cami);
+        reg.cami.clear();
+        return 3;
+      }
+      return acabat && ok ? 0 : 2;
     }
     case Sortida::Impressora:
       break;
@@ -313,7 +334,10 @@ int Informe::imprimir() {
     // the pages.
     VistaPrevia vista(QApplication::activeWindow());
     vista.setWindowTitle(reg.fitxer);
-    vista.carregar(*this);
+    if (!vista.carregar(*this)) {
+      reg.error = error_;
+      return 3;
+    }
     reg.nombrePagines = vista.nombrePagines();
     if (vista.isVisible()) vista.exec();
     return 0;
@@ -327,9 +351,16 @@ int Informe::imprimirA(QPrinter& printer) {
   if (!existeixDisseny(fitxer_)) return 1;
   registrar(*this);
   printer.setFullPage(true);
-  Fulls fulls(printer);
-  const bool ok = emetre([&fulls](const Pagina& p) { return fulls.dibuixar(p); });
-  return fulls.acabar() && ok ? 0 : 2;
+  {
+    Fulls fulls(printer);
+    const bool ok = emetre([&fulls](const Pagina& p) { return fulls.dibuixar(p); });
+    if (error_.isEmpty()) return fulls.acabar() && ok ? 0 : 2;
+    // The pages sent so far are withdrawn from the printer.
+    printer.abort();
+  }
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    QFile::remove(printer.outputFileName());
+  return 3;
 }
 
 bool Informe::escriurePdf(const ModelPagines& pagines, const QString& cami) {

@@ -170,7 +170,7 @@ void VistaPrevia::done(int resultat) {
   QDialog::done(resultat);
 }
 
-void VistaPrevia::carregar(const Informe& informe) {
+bool VistaPrevia::carregar(const Informe& informe) {
   tancada_ = false;
   complet_ = false;
   rellotge_.start();
@@ -181,8 +181,20 @@ void VistaPrevia::carregar(const Informe& informe) {
   } catch (const Aturada&) {
     // Closed before the end: nothing more to lay out.
   }
+  if (!informe.error().isEmpty()) {
+    // What was shown is not the report: none of it stays.
+    index_.clear();
+    magatzem_.resize(0);
+    mostrada_ = Pagina();
+    numMostrada_ = -1;
+    actual_ = 0;
+    actualitzar();
+    if (isVisible()) reject();
+    return false;
+  }
   complet_ = true;
   actualitzar();
+  return true;
 }
 
 void VistaPrevia::rebre(Pagina&& pagina) {
