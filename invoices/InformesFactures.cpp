@@ -355,7 +355,8 @@ const QString kNoImprimit = QStringLiteral("No s'ha pogut imprimir el llistat.")
 void InformesFactures::imprimir(informes::Informe& inf) {
   const int resultat = inf.imprimir();
   estat().Comptador = static_cast<int16_t>(resultat);
-  if (resultat != 0) avisarFallada(this, kNoImprimit);
+  // A layout that could not read its data printed nothing; it says why.
+  if (resultat != 0) avisarFallada(this, kNoImprimit, inf.error());
 }
 
 void InformesFactures::ImprimirLlistatFactures() {

@@ -1,6 +1,8 @@
 #pragma once
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "platform/reports/Informe.h"
 
@@ -30,5 +32,36 @@ void capcalera(informes::Composicio& c, const QString& empresa, const QString& t
 QString import(double valor);
 // An amount as a layout reads it back from a formatted text ("1.234,56").
 double llegirImport(const QString& text);
+
+// A query a layout runs over one of its data files while it lays out its
+// pages. A failure at any step (the file cannot be opened, the statement
+// prepared or run, a row read) throws informes::ErrorInforme, so that the
+// print is cancelled instead of coming out short.
+class Lectura {
+ public:
+  Lectura(const informes::Informe& informe, int font, const QString& sql,
+          const QVariantList& valors = {});
+  Lectura(const Lectura&) = delete;
+  Lectura& operator=(const Lectura&) = delete;
+  // The next row; false at the end.
+  bool seguent();
+  QVariant valor(int columna) const { return q_.value(columna); }
+
+ private:
+  QSqlQuery q_;
+};
+
+// The first column of the first row, `perDefecte` when there is none; a
+// failure to read throws as Lectura does.
+QVariant valorLlegit(const informes::Informe& informe, int font, const QString& sql,
+                     const QVariantList& valors = {}, const QVariant& perDefecte = {});
+
+// The name of company `empresa` in the Empreses table of data file `font`;
+// blank when it has no row.
+QString nomEmpresa(const informes::Informe& informe, int font, int empresa);
+
+// What a window says when its print failed: "No s'ha pogut imprimir el
+// llistat." and, when the layout could not read its data, why.
+QString missatgeNoImprimit(const informes::Informe& informe);
 
 }  // namespace dissenys
