@@ -16,6 +16,7 @@
 #include "invoices/InformesFacturesLogica.h"
 #include "invoices/Llibres.h"
 #include "ledger/DiariLogica.h"
+#include "ledger/Dissenys.h"
 #include "platform/reports/Informe.h"
 #include "platform/reports/VistaPrevia.h"
 #include "shell/Estat.h"
@@ -545,6 +546,31 @@ TEST_F(LecturaDissenys, UnDissenyQueNoPotLlegirLesDadesNoImprimeixRes) {
   EXPECT_EQ(inf.error(), QStringLiteral("No s'han pogut llegir les dades de l'informe (la base de "
                                         "dades %1 no és accessible).")
                              .arg(absent));
+  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+}
+
+// Rows 1 and 2, then a row whose value cannot be computed: the read fails
+// half-way through the rows, after a page has begun.
+const bool kFilaFallida = informes::registrarDisseny(
+    QStringLiteral("filafallida.rpt"), [](const Informe& inf) -> ModelPagines {
+      informes::Composicio c;
+      dissenys::Lectura q(
+          inf, 1,
+          QStringLiteral("WITH t(n) AS (VALUES (1), (2), (3)) SELECT CASE WHEN n "
+                         "< 3 THEN n ELSE abs(-9223372036854775807 - 1) END FROM t"));
+      while (q.seguent()) c.fila({{c.esquerra(), 40}}, {q.valor(0).toString()});
+      return c.acabar();
+    });
+
+TEST_F(LecturaDissenys, UnaFilaQueNoEsPotLlegirTambeCancelaLaImpressio) {
+  ASSERT_TRUE(kFilaFallida);
+  Informe inf;
+  preparar(inf, QStringLiteral("filafallida.rpt"));
+  EXPECT_EQ(inf.imprimir(), 3);
+  EXPECT_TRUE(
+      inf.error().startsWith(QStringLiteral("No s'han pogut llegir les dades de l'informe (")))
+      << inf.error().toStdString();
+  EXPECT_TRUE(inf.error().contains(QStringLiteral("overflow"))) << inf.error().toStdString();
   EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
 }
 
