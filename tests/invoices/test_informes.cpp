@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 #include "data/BaseDades.h"
 #include "invoices/InformesFacturesLogica.h"
@@ -383,6 +384,41 @@ TEST_F(InformesFactures, ExpenseBookCarriesItsSumsFromPageToPage) {
   EXPECT_EQ(f.at(f.size() - 2),
             (QStringList{"Total", "0,00", "800,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
                          "0,00", "168,00", "0,00", "968,00"}));
+}
+
+TEST_F(InformesFactures, ListingAndIncomeBookPrintTheWorkingDecimals) {
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", "
+                                   "\"Nom\") VALUES (1, 4300001, 'CLIENT SA')")));
+  client(7, "2026-02-10", {{1000.5, 10}}, 0, 0, false, false, 1100.55);
+  const struct {
+    int decimals;
+    const char *base, *total;
+  } casos[] = {{0, "1.001", "1.101"}, {2, "1.000,50", "1.100,55"}, {3, "1.000,500", "1.100,550"}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.decimals);
+    estat().DecimalsTreball = k.decimals;
+    invoices::ParametresLlistat p;
+    p.criteris = criteris(true);
+    p.moneda = QStringLiteral("EUR");
+    p.dadesEmpresa = 1;
+    const Files l =
+        filesLlibre(QStringLiteral("FacturesClients.rpt"), invoices::formulesLlistat(p));
+    ASSERT_GE(l.size(), 2);
+    EXPECT_EQ(l.at(l.size() - 2).mid(4), (QStringList{k.base, k.total}));
+    CriterisLlibre c;
+    c.empresa = 1;
+    c.inici = {2026, 1, 1};
+    c.fi = {2026, 12, 31};
+    c.moneda = QStringLiteral("EUR");
+    const Files f = filesLlibre(QStringLiteral("Ingressos.rpt"), invoices::formulesIngressos(c));
+    const auto totals = std::find_if(f.begin(), f.end(), [](const QStringList& r) {
+      return r.size() > 3 && r.at(3) == QLatin1String("TOTALS EUR");
+    });
+    ASSERT_NE(totals, f.end());
+    EXPECT_EQ(totals->at(4), QString::fromLatin1(k.base));
+    EXPECT_EQ(totals->last(), QString::fromLatin1(k.total));
+  }
 }
 
 }  // namespace
