@@ -421,4 +421,35 @@ TEST_F(InformesFactures, ListingAndIncomeBookPrintTheWorkingDecimals) {
   }
 }
 
+TEST_F(InformesFactures, SupplierVatBookShowsEachInvoicesTaxNumberAndVatLines) {
+  ASSERT_TRUE(data::executar(facturacio(),
+                             QStringLiteral("INSERT INTO \"Proveïdors\" (\"Empresa\", "
+                                            "\"CodiDeProveïdor\", \"Nom\", \"nif\") VALUES (1, "
+                                            "4000001, 'PROVEIDOR SL', 'B87654321')")));
+  // Two bases, the first with a discount, and a withholding.
+  proveidor(3, "2026-04-02", {{1000, 100, "COMPRES", 21, 189}, {200, 0, "COMPRES", 10, 20}}, 1159,
+            150);
+  invoices::ParametresLlistat p;
+  p.clients = false;
+  p.resumIVA = true;
+  p.criteris = criteris(false);
+  p.moneda = QStringLiteral("EUR");
+  p.dadesEmpresa = 1;
+  ASSERT_EQ(invoices::fitxerLlistat(p), QStringLiteral("FacturesProveïdorsIVA.rpt"));
+  const Files f = filesLlibre(invoices::fitxerLlistat(p), invoices::formulesLlistat(p), 3);
+  const QString b;
+  const auto fila = std::find_if(f.begin(), f.end(), [](const QStringList& r) {
+    return r.size() > 1 && r.at(1) == QLatin1String("3");
+  });
+  ASSERT_NE(fila, f.end());
+  EXPECT_EQ(*fila, (QStringList{"02/04/26", "3", "B87654321", "PROVEIDOR SL", "900,00", "21%",
+                                "189,00", b, b, "150,00", "1.159,00"}));
+  EXPECT_EQ(*(fila + 1), (QStringList{b, b, b, b, "200,00", "10%", "20,00", b, b}));
+  EXPECT_EQ(*(fila + 2), (QStringList{b, b, b, "TOTALS EUR", "1.100,00", b, "209,00", b, "0,00",
+                                      "150,00", "1.159,00"}));
+  EXPECT_EQ(*(fila + 3), QStringList{"RESUM PER TIPUS D'IVA"});
+  EXPECT_EQ(*(fila + 4), (QStringList{b, b, b, "Tipus 10%", "200,00", "10%", "20,00", b, b}));
+  EXPECT_EQ(*(fila + 5), (QStringList{b, b, b, "Tipus 21%", "900,00", "21%", "189,00", b, b}));
+}
+
 }  // namespace
