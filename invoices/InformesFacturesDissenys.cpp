@@ -146,7 +146,7 @@ QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
   QList<Factura> r;
   QSqlQuery q(inf.connexio(0));
   q.setForwardOnly(true);
-  if (!q.prepare(sql) || !data::executar(q, v)) return r;
+  dissenys::llegir(q, sql, v, QStringLiteral("les factures"));
   while (q.next()) {
     Factura f;
     f.data = data::dataDeSql(q.value(0));
@@ -386,20 +386,19 @@ informes::ModelPagines dissenyDespeses(const Informe& inf) {
   for (int i = 1; i <= 16; ++i)
     sql += QStringLiteral("\"Camp%1\"%2").arg(i).arg(i < 16 ? ", " : "");
   sql += QStringLiteral(" FROM \"Temporal\" WHERE \"Empresa\" = ? ORDER BY rowid");
-  if (q.prepare(sql) && data::executar(q, {inf.formula(QStringLiteral("Empresa")).toInt()})) {
-    while (q.next()) {
-      c.reservar(2 * kAlt + 0.5);  // both lines of a row on one page
-      QStringList t{q.value(0).toString(), q.value(1).toString()};
-      for (int i = 0; i < kImports; ++i) {
-        const QString v = q.value(4 + i).toString();
-        t << v;
-        sumes[i] = arr(sumes[i] + dissenys::llegirImport(v));
-      }
-      dissenys::fila(c, cols, t, false, kAlt, kMida);
-      dissenys::fila(c, colsNom, {q.value(2).toString(), q.value(3).toString()}, false, kAlt,
-                     kMida);
-      c.avancar(0.5);
+  dissenys::llegir(q, sql, {inf.formula(QStringLiteral("Empresa")).toInt()},
+                   QStringLiteral("les files del llibre de despeses"));
+  while (q.next()) {
+    c.reservar(2 * kAlt + 0.5);  // both lines of a row on one page
+    QStringList t{q.value(0).toString(), q.value(1).toString()};
+    for (int i = 0; i < kImports; ++i) {
+      const QString v = q.value(4 + i).toString();
+      t << v;
+      sumes[i] = arr(sumes[i] + dissenys::llegirImport(v));
     }
+    dissenys::fila(c, cols, t, false, kAlt, kMida);
+    dissenys::fila(c, colsNom, {q.value(2).toString(), q.value(3).toString()}, false, kAlt, kMida);
+    c.avancar(0.5);
   }
   c.reservar(kAlt + 1.5);
   acabant = true;

@@ -56,16 +56,16 @@ informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
 
   QSqlQuery q(inf.connexio(1));
   q.setForwardOnly(true);
-  if (q.prepare(QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
-                               "\"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" WHERE "
-                               "\"Empresa\" = ? ORDER BY \"Camp1\"")) &&
-      data::executar(q, {empresa.toInt()})) {
-    while (q.next()) {
-      QStringList textos;
-      for (int i = 0; i < (acumulats ? 8 : 5); ++i) textos << q.value(i).toString();
-      // With subaccounts listed, the levels above them stand out.
-      dissenys::fila(c, cols, textos, negreta && textos.first().trimmed().size() <= 3);
-    }
+  dissenys::llegir(q,
+                   QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
+                                  "\"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" WHERE "
+                                  "\"Empresa\" = ? ORDER BY \"Camp1\""),
+                   {empresa.toInt()}, QStringLiteral("les files del balanç de sumes i saldos"));
+  while (q.next()) {
+    QStringList textos;
+    for (int i = 0; i < (acumulats ? 8 : 5); ++i) textos << q.value(i).toString();
+    // With subaccounts listed, the levels above them stand out.
+    dissenys::fila(c, cols, textos, negreta && textos.first().trimmed().size() <= 3);
   }
   c.reservar(6);
   c.avancar(1);

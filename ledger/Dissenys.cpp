@@ -40,6 +40,18 @@ void capcalera(informes::Composicio& k, const QString& empresa, const QString& t
   k.avancar(8);
 }
 
+void llegir(QSqlQuery& q, const QString& sql, const QVariantList& valors, const QString& que) {
+  QString error;
+  if (!data::consulta(q, sql, valors, &error))
+    throw informes::ErrorInforme{QStringLiteral("No s'han pogut llegir %1 (%2).").arg(que, error)};
+}
+
+QString textNoImprimit(const informes::Informe& inf) {
+  QString text = QStringLiteral("No s'ha pogut imprimir el llistat.");
+  if (!inf.error().isEmpty()) text += QLatin1Char('\n') + inf.error();
+  return text;
+}
+
 QString import(double valor) { return textImportCarregat(valor, estat().DecimalsTreball); }
 
 double llegirImport(const QString& t) { return ledger::importFormula(t); }

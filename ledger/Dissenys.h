@@ -1,6 +1,8 @@
 #pragma once
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "platform/reports/Informe.h"
 
@@ -25,6 +27,14 @@ void fila(informes::Composicio& c, const QList<informes::Composicio::Columna>& c
 // right, then the title and the subtitle centred, each on its own line.
 void capcalera(informes::Composicio& c, const QString& empresa, const QString& titol,
                const QString& subtitol, const QString& pagina);
+
+// Runs the layout's query; when it cannot, the report is cancelled
+// (informes::ErrorInforme) with "No s'han pogut llegir <que> (<the database's text>)."
+void llegir(QSqlQuery& q, const QString& sql, const QVariantList& valors, const QString& que);
+
+// "No s'ha pogut imprimir el llistat.", followed by the layout's reason when
+// the report was cancelled because its data could not be read.
+QString textNoImprimit(const informes::Informe& inf);
 
 // An amount printed by a layout: grouped, with the working decimals.
 QString import(double valor);

@@ -60,15 +60,15 @@ informes::ModelPagines dissenyResumCentres(const informes::Informe& inf) {
 
   QSqlQuery q(inf.connexio(1));
   q.setForwardOnly(true);
-  if (q.prepare(QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
-                               "\"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" "
-                               "WHERE \"Empresa\" = ? ORDER BY \"Camp1\"")) &&
-      data::executar(q, {empresa})) {
-    while (q.next()) {
-      QStringList textos;
-      for (int i = 0; i < 2 + nImports; ++i) textos << q.value(i).toString();
-      dissenys::fila(c, columnes, textos);
-    }
+  dissenys::llegir(q,
+                   QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
+                                  "\"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" "
+                                  "WHERE \"Empresa\" = ? ORDER BY \"Camp1\""),
+                   {empresa}, QStringLiteral("les files del resum per centres de cost"));
+  while (q.next()) {
+    QStringList textos;
+    for (int i = 0; i < 2 + nImports; ++i) textos << q.value(i).toString();
+    dissenys::fila(c, columnes, textos);
   }
   c.reservar(6);
   c.linia(x0, c.dreta());

@@ -201,6 +201,20 @@ TEST_F(FinestraInformes, AFailedPrintIsReportedInEveryMode) {
   informes::setCarpetaPdf(QString());
 }
 
+TEST_F(FinestraInformes, ABookWhoseInvoicesCannotBeReadSaysWhyAndPrintsNothing) {
+  ASSERT_TRUE(
+      ::data::executar(facturacio(), QStringLiteral("DROP TABLE \"Històric Factures Clients\"")));
+  auto v = obrir(QStringLiteral("Ingressos"));
+  informes::oblidarDarreraImpressio();
+  v->acceptar();
+  ASSERT_EQ(missatges_.size(), 1);
+  EXPECT_TRUE(missatges_[0].startsWith(QStringLiteral(
+      "Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir les factures (")))
+      << missatges_[0].toStdString();
+  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+  EXPECT_TRUE(v->isEnabled());
+}
+
 TEST_F(FinestraInformes, AFailedExpenseBookPassPrintsNothingStale) {
   // Rows of an earlier report, and an assets table the pass cannot read.
   ASSERT_TRUE(::data::executar(temporal(),

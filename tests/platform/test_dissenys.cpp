@@ -381,6 +381,47 @@ TEST_F(PaginesDissenys, CapTextNoSurtDeLaSevaCapsaNiTrepitjaUnAltre) {
   }
 }
 
+// A layout whose data cannot be read cancels its report and says why; no
+// empty book stands for it.
+TEST_F(PaginesDissenys, ALayoutThatCannotReadItsDataCancelsTheReportAndSaysWhy) {
+  for (const char* taula : {"Històric Factures Clients", "Històric Factures Proveïdors"})
+    ASSERT_TRUE(data::executar(facturacio(),
+                               QStringLiteral("DROP TABLE \"%1\"").arg(QString::fromUtf8(taula))));
+  ASSERT_TRUE(data::executar(temporal(), QStringLiteral("DROP TABLE \"Temporal\"")));
+  const struct {
+    const char* fitxer;
+    const char* que;
+  } casos[] = {
+      {"bss.rpt", "les files del balanç de sumes i saldos"},
+      {"bcc.rpt", "les files del resum per centres de cost"},
+      {"bap.rpt", "les files del balanç"},
+      {"bpg.rpt", "les files del balanç"},
+      {"bapAnual.rpt", "les files del balanç anual"},
+      {"bpgAnual.rpt", "les files del balanç anual"},
+      {"Despeses.rpt", "les files del llibre de despeses"},
+      {"FacturesClients.rpt", "les factures"},
+      {"FacturesProveïdors.rpt", "les factures"},
+      {"ResumFacturesclients.rpt", "les factures"},
+      {"ResumFacturesProveïdors.rpt", "les factures"},
+      {"FacturesClientsIVA.rpt", "les factures"},
+      {"FacturesProveïdorsIVA.rpt", "les factures"},
+      {"Ingressos.rpt", "les factures"},
+  };
+  for (const auto& cas : casos) {
+    SCOPED_TRACE(cas.fitxer);
+    Informe inf;
+    inf.setFitxer(QString::fromUtf8(cas.fitxer));
+    inf.setFontDades(0, data::kConnFacturacio);
+    inf.setFontDades(1, data::kConnTemporal);
+    inf.setFormula(0, QStringLiteral("Empresa=1"));
+    EXPECT_TRUE(inf.paginar().isEmpty());
+    EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ") +
+                                       QString::fromUtf8(cas.que) + QStringLiteral(" (")))
+        << inf.error().toStdString();
+    EXPECT_EQ(inf.imprimir(), 3);
+  }
+}
+
 }  // namespace
 
 // The preview draws every sheet in its report's own size and orientation:
