@@ -89,6 +89,13 @@ void Assentaments::PrepararGraella() {
   for (int c = 0; c < kColumnesLinia; ++c)
     if (!gdLinies_->isColumnHidden(c)) amplada += gdLinies_->columnWidth(c);
   gdLinies_->setFixedSize(amplada, 260);
+  static const int kColumnaPic[] = {kColSubcompte, kColDescripcio, kColConcepte, kColProjecte};
+  for (size_t i = 0; i < picBuscarS_.size(); ++i) {
+    int x = gdLinies_->frameWidth();
+    for (int c = 0; c < kColumnaPic[i]; ++c)
+      if (!gdLinies_->isColumnHidden(c)) x += gdLinies_->columnWidth(c);
+    if (picBuscarS_[i]) picBuscarS_[i]->move(x + 2, 0);
+  }
   // Disabled while its editor is open, the grid keeps its look.
   QPalette p = gdLinies_->palette();
   for (QPalette::ColorRole r :

@@ -219,4 +219,16 @@ TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
   EXPECT_FALSE(menuObert());
 }
 
+TEST_F(Teclat, TheJournalOpensWithTheFocusInItsGrid) {
+  principal_->setFocus();
+  executarMenu(QStringLiteral("&Assentaments"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), QStringLiteral("gdLinies"));
+  auto* data = principal_->findChild<QLineEdit*>(QStringLiteral("teData"));
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->hasSelectedText());
+}
+
 }  // namespace
