@@ -1,6 +1,7 @@
 #include "app/Installacio.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "data/BaseDades.h"
@@ -11,6 +12,8 @@
 namespace {
 
 const QString kConnexio = QStringLiteral("installacio");
+constexpr QFileDevice::Permissions kNomesPropietari =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 using Preparacio = bool (*)(QSqlDatabase, QString*);
 
@@ -56,8 +59,15 @@ bool prepararTemporal(QSqlDatabase db, QString* error) {
 
 bool prepararCarpetaDades(const QString& carpeta, QString* error) {
   QDir dir(carpeta);
+  const bool nova = !dir.exists();
   if (!dir.mkpath(QStringLiteral("."))) {
     if (error) *error = QStringLiteral("No s'ha pogut crear la carpeta %1").arg(carpeta);
+    return false;
+  }
+  // The books hold the password digests: a folder made here is its user's
+  // alone. The rights of an existing, maybe shared, folder are left as they are.
+  if (nova && !QFile::setPermissions(carpeta, kNomesPropietari | QFileDevice::ExeOwner)) {
+    if (error) *error = QStringLiteral("No s'han pogut posar els permisos de %1").arg(carpeta);
     return false;
   }
   const QString comptabilitat = dir.absoluteFilePath(kNomBDComptabilitat);
@@ -82,7 +92,7 @@ bool prepararCarpetaDades(const QString& carpeta, QString* error) {
   bytes.replace(509, 30, QByteArray(30, '\0'));
   bytes.replace(539, 255, QByteArray(255, ' '));
   QFile f(config);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+  if (!f.open(QIODevice::WriteOnly, kNomesPropietari) || f.write(bytes) != bytes.size()) {
     if (error) *error = QStringLiteral("No s'ha pogut escriure %1").arg(config);
     return false;
   }

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream err(stderr);
-  const QString carpeta = carpetaDades();
+  // Named, not made: the set-up makes it and sets its rights.
+  const QString carpeta = camiCarpetaDades();
   QString error;
   if (!prepararCarpetaDades(carpeta, &error)) {
     err << "tessimor-setup: " << error << '\n';

@@ -1,21 +1,23 @@
-// The trial balance over a generated book of 10^5 journal lines: from the
-// chart's stored monthly totals and from the journal lines, all four levels.
+// The trial balance over the generated year (300,000 journal lines, 1,000
+// subaccounts): from the chart's stored monthly totals (1,019 rows) and from
+// the journal lines, all four levels, the latter also printed to PDF.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <QSqlQuery>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "bench/BenchLlibres.h"
 #include "data/BaseDades.h"
-#include "journal/Saldos.h"
 #include "ledger/SumesSaldos.h"
+#include "platform/reports/Informe.h"
 #include "shell/Estat.h"
 
 namespace {
 
 constexpr int kSubcomptes = 1000;
-constexpr int kLinies = 100000;
 
 // One book for every benchmark of the program: generating it costs more than
 // the computations measured.
@@ -25,33 +27,7 @@ std::unique_ptr<LlibresGenerats> ll;
 LlibresGenerats& llibre() {
   if (ll) return *ll;
   ll = std::make_unique<LlibresGenerats>(kSubcomptes);
-  QSqlDatabase db = estat().BDComptabilitat();
-  data::Transaccio tr(db);
-  QSqlQuery grup(db);
-  grup.prepare(
-      QStringLiteral("INSERT INTO \"Pla\" (\"Empresa\", \"AnyTreball\", \"Codi\", "
-                     "\"Titol\") VALUES (1, 2026, ?, 'GRUP')"));
-  for (const char* g : {"4", "40", "41", "43", "5", "57", "6", "60", "62", "7", "70"})
-    data::executar(grup, {QString::fromLatin1(g)});
-  PlaComptes pla(db, 1, 2026, 2);
-  QSqlQuery ins(db);
-  ins.prepare(QStringLiteral(
-      "INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", \"Esp\", \"AnyTreball\", "
-      "\"Data\", \"Subcompte\", \"Deure\", \"Haver\", \"Concepte\", \"TipusAssentament\") "
-      "VALUES (1, ?, ?, 0, 2026, ?, ?, ?, ?, 'BENCH', 'N')"));
-  for (int num = 1; num * 3 <= kLinies + 2; ++num) {
-    const QDate data(2026, 1 + num % 12, 1 + num % 28);
-    const double import = 100.0 + num % 997 / 100.0;
-    const QString s[3] = {ll->subcompte(num % kSubcomptes),
-                          ll->subcompte((num * 7 + 1) % kSubcomptes),
-                          ll->subcompte((num * 13 + 2) % kSubcomptes)};
-    const double deure[3] = {import, 0, 0}, haver[3] = {0, import / 2, import - import / 2};
-    for (int l = 0; l < 3; ++l) {
-      data::executar(ins, {num, l + 1, data::dataSql(data), s[l], deure[l], haver[l]});
-      ActualitzarSaldosPla(pla, s[l], data.month(), deure[l], haver[l], true, true);
-    }
-  }
-  tr.commit();
+  ll->generarAny();
   return *ll;
 }
 
@@ -68,29 +44,51 @@ ledger::CriterisBSS criteris(ledger::TipusPeriode tipus) {
   return c;
 }
 
-void executarBSS(benchmark::State& state, ledger::TipusPeriode tipus) {
+void executarBSS(benchmark::State& state, ledger::TipusPeriode tipus, bool pdf) {
   llibre();
   const ledger::CriterisBSS c = criteris(tipus);
-  ledger::TotalsBSS t;
+  QTemporaryDir carpeta;
+  informes::setSortida(pdf ? informes::Sortida::Pdf : informes::Sortida::Cap);
+  informes::setCarpetaPdf(carpeta.path());
+  int files = 0;
   for (auto _ : state) {
+    ledger::TotalsBSS t;
     QString error;
     if (!ledger::CalcularBSS(c, estat().BDComptabilitat(), estat().BDTemporal(), &t, {}, &error))
       state.SkipWithError(error.toStdString().c_str());
+    if (pdf) {
+      informes::Informe inf;
+      inf.setFontDades(0, estat().CamiFacturacio);
+      inf.setFontDades(1, data::kConnTemporal);
+      inf.setFitxer(QStringLiteral("bss.rpt"));
+      const QMap<int, QString> f =
+          ledger::formulesBSS(c, t, QStringLiteral("BENCH"), QStringLiteral("1"));
+      for (auto it = f.cbegin(); it != f.cend(); ++it) inf.setFormula(it.key(), *it);
+      if (inf.imprimir() != 0) state.SkipWithError("printing failed");
+    }
     benchmark::DoNotOptimize(t.SumaDeureP);
   }
-  state.counters["lines"] = kLinies;
+  files = data::valor(estat().BDTemporal(), QStringLiteral("SELECT count(*) FROM \"Temporal\""))
+              .toInt();
+  state.counters["rows"] = files;
 }
 
-void BM_BSSSaldosPla(benchmark::State& state) { executarBSS(state, ledger::kAnual); }
+void BM_BSSSaldosPla(benchmark::State& s) { executarBSS(s, ledger::kAnual, false); }
 BENCHMARK(BM_BSSSaldosPla)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BSSApunts(benchmark::State& state) { executarBSS(state, ledger::kDates); }
+void BM_BSSApunts(benchmark::State& s) { executarBSS(s, ledger::kDates, false); }
 BENCHMARK(BM_BSSApunts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BSSApuntsPdf(benchmark::State& s) { executarBSS(s, ledger::kDates, true); }
+BENCHMARK(BM_BSSApuntsPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   ll.reset();

@@ -1,6 +1,6 @@
-// Posting a year of generated entries (three lines each) into the chart's
-// monthly totals and the journal, batched in one transaction or committed
-// durably one entry at a time.
+// Posting generated entries (three lines each) into the chart's monthly
+// totals and the journal: in bulk, 10,000 entries in one transaction with the
+// chart deferred, or committed durably one entry at a time.
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -8,6 +8,7 @@
 
 #include "bench/BenchLlibres.h"
 #include "data/BaseDades.h"
+#include "data/Sentencia.h"
 #include "journal/Saldos.h"
 #include "shell/Estat.h"
 
@@ -15,16 +16,17 @@ namespace {
 
 constexpr int kSubcomptes = 1000;
 
-void desarAssentament(QSqlQuery& ins, PlaComptes& pla, const LlibresGenerats& ll, int num) {
+void desarAssentament(data::Sentencia& ins, PlaComptes& pla, const LlibresGenerats& ll, int num) {
   const QDate data(2026, 1 + num % 12, 1 + num % 28);
   const double import = 100.0 + num % 997 / 100.0;
   const QString s[3] = {ll.subcompte(num % kSubcomptes), ll.subcompte((num * 7 + 1) % kSubcomptes),
                         ll.subcompte((num * 13 + 2) % kSubcomptes)};
   const double deure[3] = {import, 0, 0}, haver[3] = {0, import / 2, import - import / 2};
+  const QVariant dia = data::dataSql(data);
   for (int l = 0; l < 3; ++l) {
-    data::executar(ins, {1, num, l + 1, 0, 2026, data::dataSql(data), s[l], deure[l], haver[l],
-                         QStringLiteral("BENCH"), QString(), 0, QString(), QString(),
-                         QStringLiteral("N"), 0});
+    ins.executar({1, num, l + 1, 0, 2026, dia, s[l], deure[l], haver[l],
+                  QStringLiteral("BENCH"), QString(), 0, QString(), QString(), QStringLiteral("N"),
+                  0});
     ActualitzarSaldosPla(pla, s[l], data.month(), deure[l], haver[l], true, true);
   }
 }
@@ -43,10 +45,10 @@ void BM_PostingBatched(benchmark::State& state) {
   int num = 0;
   for (auto _ : state) {
     data::Transaccio tr(db);
-    PlaComptes pla(db, 1, 2026, 2);
-    QSqlQuery ins(db);
-    ins.prepare(sqlApunt());
+    PlaComptes pla(db, 1, 2026, 2, true);
+    data::Sentencia ins(db, sqlApunt());
     for (int i = 0; i < state.range(0); ++i) desarAssentament(ins, pla, ll, ++num);
+    pla.escriure();
     tr.commit();
   }
   state.counters["entries/s"] =
@@ -58,8 +60,7 @@ void BM_PostingDurablePerEntry(benchmark::State& state) {
   LlibresGenerats ll(kSubcomptes);
   QSqlDatabase db = estat().BDComptabilitat();
   PlaComptes pla(db, 1, 2026, 2);
-  QSqlQuery ins(db);
-  ins.prepare(sqlApunt());
+  data::Sentencia ins(db, sqlApunt());
   int num = 0;
   for (auto _ : state) {
     data::Transaccio tr(db);

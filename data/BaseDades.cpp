@@ -1,7 +1,9 @@
 #include "data/BaseDades.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -47,15 +49,107 @@ sqlite3* handle(QSqlDatabase& db) {
   return *static_cast<sqlite3* const*>(v.data());
 }
 
-bool obrirConnexio(const QString& nom, const QString& cami, QString* error) {
+// How long a write waits for another workstation's lock before giving up.
+constexpr int kEsperaBloqueigMs = 5000;
+const QString kOpcioNomesLectura = QStringLiteral("QSQLITE_OPEN_READONLY");
+
+// The primary result code of a failure of the driver, or -1.
+int codiSqlite(const QSqlError& e) {
+  bool ok = false;
+  const int codi = e.nativeErrorCode().toInt(&ok);
+  return ok ? (codi & 0xff) : -1;
+}
+
+// LIKE over the folding of the JET collation: "%" any run, "_" one
+// character, `escapada` the sign that makes the next one literal.
+bool coincideix(QStringView patro, QStringView text, QChar escapada) {
+  qsizetype p = 0, t = 0, estrella = -1, tornada = 0;
+  const auto literal = [&](qsizetype i) { return !escapada.isNull() && patro[i] == escapada; };
+  while (t < text.size()) {
+    if (p < patro.size() && literal(p) && p + 1 < patro.size()) {
+      if (plegar(patro[p + 1]) == plegar(text[t])) {
+        p += 2;
+        ++t;
+        continue;
+      }
+    } else if (p < patro.size() && patro[p] == u'%') {
+      estrella = ++p;
+      tornada = t;
+      continue;
+    } else if (p < patro.size() && (patro[p] == u'_' || plegar(patro[p]) == plegar(text[t]))) {
+      ++p;
+      ++t;
+      continue;
+    }
+    if (estrella < 0) return false;
+    p = estrella;
+    t = ++tornada;
+  }
+  while (p < patro.size() && patro[p] == u'%') ++p;
+  return p == patro.size();
+}
+
+// The text of an argument as SQLite holds it, without a copy.
+QStringView textArgument(sqlite3_value* v) {
+  const auto* u = static_cast<const char16_t*>(sqlite3_value_text16(v));
+  return u ? QStringView(u, sqlite3_value_bytes16(v) / 2) : QStringView();
+}
+
+void likeJet(sqlite3_context* ctx, int n, sqlite3_value** v) {
+  for (int i = 0; i < n; ++i)
+    if (sqlite3_value_type(v[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  QChar escapada;
+  if (n == 3) {
+    const QStringView e = textArgument(v[2]);
+    if (e.size() != 1)
+      return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    escapada = e[0];
+  }
+  // Each argument is read once SQLite has converted it: the views stay valid
+  // until the next conversion of the same value.
+  const QStringView patro = textArgument(v[0]);
+  const QStringView text = textArgument(v[1]);
+  sqlite3_result_int(ctx, coincideix(patro, text, escapada) ? 1 : 0);
+}
+
+bool registrarLike(sqlite3* h) {
+  const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+  return sqlite3_create_function(h, "like", 2, flags, nullptr, likeJet, nullptr, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_create_function(h, "like", 3, flags, nullptr, likeJet, nullptr, nullptr) ==
+             SQLITE_OK;
+}
+
+bool escrivible(const QString& cami) {
+  return ::access(QFile::encodeName(cami).constData(), W_OK) == 0;
+}
+
+// A book needs to write its file and, for the journal beside it, its folder.
+bool esPotEscriure(QSqlDatabase& db, const QString& cami) {
+  sqlite3* h = handle(db);
+  if (h && sqlite3_db_readonly(h, "main") == 1) return false;
+  const QFileInfo fi(cami);
+  return escrivible(fi.absoluteFilePath()) && escrivible(fi.absolutePath());
+}
+
+void descartar(const QString& nom, QSqlDatabase& db) {
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(nom);
+}
+
+bool obrirConnexio(const QString& nom, const QString& cami, QString* error,
+                   bool nomesLectura = false, bool reintent = false) {
   tancar(nom);
+  const bool temporal = nom == kConnTemporal;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
     db.setDatabaseName(cami);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaBloqueigMs) +
+                         (nomesLectura ? u';' + kOpcioNomesLectura : QString()));
     if (!db.open()) {
       if (error) *error = db.lastError().text();
-      db = QSqlDatabase();
-      QSqlDatabase::removeDatabase(nom);
+      descartar(nom, db);
       return false;
     }
     // A file that is not SQLite fails on its first read.
@@ -63,14 +157,41 @@ bool obrirConnexio(const QString& nom, const QString& cami, QString* error) {
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !registrarCollacio(db)) {
       if (error) *error = q.lastError().text();
       q = QSqlQuery();
-      db.close();
-      db = QSqlDatabase();
-      QSqlDatabase::removeDatabase(nom);
+      descartar(nom, db);
       return false;
     }
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (!nomesLectura && !esPotEscriure(db, cami)) {
+      // Opened again so that nothing tries to write it and fails half-way.
+      q = QSqlQuery();
+      descartar(nom, db);
+      return obrirConnexio(nom, cami, error, true);
+    }
+    if (temporal) {
+      // One workstation's scratch: nothing in it has to survive a crash.
+      q.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+      q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    } else if (!nomesLectura) {
+      // The rollback journal works on shared and network folders; leaving
+      // a write-ahead log behind checkpoints it and removes its files.
+      const bool ambJournal = q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && q.next() &&
+                              q.value(0).toString() == QLatin1String("delete");
+      // An index of the log that this user cannot write, left by a read-only
+      // opening of an earlier version, would keep the books read-only for
+      // ever: with no log beside it, it holds nothing and goes.
+      const QString shm = cami + QStringLiteral("-shm"), wal = cami + QStringLiteral("-wal");
+      if (!ambJournal && !reintent && QFileInfo::exists(shm) && !escrivible(shm) &&
+          QFileInfo(wal).size() == 0) {
+        q = QSqlQuery();
+        descartar(nom, db);
+        QFile::remove(shm);
+        return obrirConnexio(nom, cami, error, false, true);
+      }
+      q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    }
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Room for a year's journal indexes, so that posting thousands of lines
+    // in one transaction does not spill pages to disk and read them back.
+    q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
   }
   return true;
 }
@@ -89,7 +210,42 @@ int compararTextJet(const QString& a, const QString& b) {
 bool registrarCollacio(QSqlDatabase& db) {
   sqlite3* h = handle(db);
   if (!h) return false;
-  return sqlite3_create_collation(h, "JET", SQLITE_UTF8, nullptr, collacioJet) == SQLITE_OK;
+  return sqlite3_create_collation(h, "JET", SQLITE_UTF8, nullptr, collacioJet) == SQLITE_OK &&
+         registrarLike(h);
+}
+
+bool coincideixLike(const QString& patro, const QString& text, QChar escapada) {
+  return coincideix(patro, text, escapada);
+}
+
+bool nomesLectura(const QSqlDatabase& db) {
+  return db.connectOptions().contains(kOpcioNomesLectura);
+}
+
+QString missatgeNomesLectura(const QSqlDatabase& db) {
+  return QStringLiteral(
+             "La base de dades %1 només es pot llegir: el fitxer o la carpeta on és no "
+             "admeten escriptura. No s'hi pot desar res.")
+      .arg(QDir::toNativeSeparators(db.databaseName()));
+}
+
+bool esBloqueig(const QSqlError& e) {
+  const int codi = codiSqlite(e);
+  return codi == SQLITE_BUSY || codi == SQLITE_LOCKED;
+}
+
+QString textError(const QSqlError& e, const QSqlDatabase& db) {
+  switch (codiSqlite(e)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kMissatgeBloqueig;
+    case SQLITE_READONLY:
+      return missatgeNomesLectura(db);
+    case SQLITE_FULL:
+      return QStringLiteral("No queda espai lliure al disc: no s'ha desat res.");
+    default:
+      return e.text();
+  }
 }
 
 bool obrir(const QString& nom, const QString& cami, QString* error) {
@@ -104,7 +260,8 @@ bool obrir(const QString& nom, const QString& cami, QString* error) {
 bool crear(const QString& nom, const QString& cami, QString* error) {
   QFile f(cami);
   if (!f.exists()) {
-    if (!f.open(QIODevice::WriteOnly)) {
+    // The books hold password digests: only their owner reads them.
+    if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
       if (error) *error = f.errorString();
       return false;
     }
@@ -129,7 +286,7 @@ bool esObert(const QString& nom) { return QSqlDatabase::contains(nom) && bd(nom)
 bool executar(QSqlQuery& q, const QVariantList& valors, QString* error) {
   for (int i = 0; i < valors.size(); ++i) q.bindValue(i, valors[i]);
   if (q.exec()) return true;
-  if (error) *error = q.lastError().text();
+  if (error) *error = esBloqueig(q.lastError()) ? kMissatgeBloqueig : q.lastError().text();
   return false;
 }
 
@@ -155,26 +312,44 @@ QVariant valor(QSqlDatabase db, const QString& sql, const QVariantList& valors,
   return q.value(0);
 }
 
-Transaccio::Transaccio(QSqlDatabase db) : db_(std::move(db)) { actiu_ = db_.transaction(); }
+// Begun as a writer, so that two workstations never both read under a
+// shared lock and then find that neither may write: the second waits for
+// the first (busy timeout) and only then gives up, before it wrote anything.
+Transaccio::Transaccio(QSqlDatabase db) : db_(std::move(db)) {
+  if (!db_.isOpen()) {
+    error_ = QStringLiteral("La base de dades no és oberta.");
+    return;
+  }
+  if (nomesLectura(db_)) {
+    error_ = missatgeNomesLectura(db_);
+    return;
+  }
+  QSqlQuery q(db_);
+  actiu_ = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+  if (!actiu_) error_ = textError(q.lastError(), db_);
+}
 
 Transaccio::~Transaccio() { rollback(); }
 
 bool Transaccio::commit(QString* error) {
-  if (!actiu_) {
-    if (error) *error = QStringLiteral("No hi ha cap transacció activa");
-    return false;
+  if (!actiu_)
+    return falla(error,
+                 error_.isEmpty() ? QStringLiteral("No hi ha cap transacció activa") : error_);
+  QSqlQuery q(db_);
+  if (q.exec(QStringLiteral("COMMIT"))) {
+    actiu_ = false;
+    return true;
   }
-  actiu_ = false;
-  if (db_.commit()) return true;
-  if (error) *error = db_.lastError().text();
-  db_.rollback();
-  return false;
+  error_ = textError(q.lastError(), db_);
+  rollback();
+  return falla(error, error_);
 }
 
 void Transaccio::rollback() {
   if (actiu_) {
     actiu_ = false;
-    db_.rollback();
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("ROLLBACK"));
   }
 }
 
@@ -188,7 +363,8 @@ QDate dataDeSql(const QVariant& v) {
 double arrodonir(double import, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 10) decimals = 10;
-  const double f = std::pow(10.0, decimals);
+  static constexpr double kPotencies[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  const double f = kPotencies[decimals];
   // The small nudge absorbs binary representation error (2.675 -> 2.68).
   const double v = std::round(import * f + (import >= 0 ? 1e-9 : -1e-9));
   const double r = v / f;

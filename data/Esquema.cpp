@@ -234,7 +234,12 @@ const char* const kIndexosComptabilitat[] = {
     R"(CREATE UNIQUE INDEX IF NOT EXISTS "ixPla" ON "Pla" ("Empresa", "AnyTreball", "Codi"))",
     R"(CREATE UNIQUE INDEX IF NOT EXISTS "ixApunts"
        ON "Apunts" ("Empresa", "AnyTreball", "Esp", "Assentament", "Apunt"))",
-    R"(CREATE INDEX IF NOT EXISTS "ixApuntsSubcompte" ON "Apunts" ("Empresa", "Subcompte", "Data"))",
+    // Subaccount and date order, holding what the trial balance and the
+    // statements sum, so that they read the index alone; it replaces the
+    // narrower index of earlier books.
+    R"(CREATE INDEX IF NOT EXISTS "ixApuntsSubcompteImports" ON "Apunts"
+       ("Empresa", "Subcompte", "Data", "Esp", "TipusAssentament", "Deure", "Haver"))",
+    R"(DROP INDEX IF EXISTS "ixApuntsSubcompte")",
     // The journal window's latest date and opening-date check, and the
     // look for an opening, closing or regularisation entry of a series.
     R"(CREATE INDEX IF NOT EXISTS "ixApuntsData" ON "Apunts" ("Empresa", "AnyTreball", "Data"))",
@@ -661,7 +666,7 @@ bool crearEsquema(QSqlDatabase db, std::span<const Taula> taules,
   }
   Transaccio tr(db);
   if (!tr.ok()) {
-    if (error) *error = QStringLiteral("No s'ha pogut començar la transacció");
+    if (error) *error = tr.error();
     return false;
   }
   for (const Taula& t : taules) {

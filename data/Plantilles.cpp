@@ -70,7 +70,7 @@ bool carregarCsv(QSqlDatabase db, const QString& taula, const QByteArray& csv, Q
   }
   Transaccio tr(db);
   if (!tr.ok()) {
-    if (error) *error = db.lastError().text();
+    if (error) *error = tr.error();
     return false;
   }
   QSqlQuery q(db);

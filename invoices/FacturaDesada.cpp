@@ -92,12 +92,6 @@ int32_t tipusIVA(QSqlDatabase db, int iva, int reeq) {
   return 1;
 }
 
-// The 14 characters of a payment form: NR, DPP, DEP, DP1, DP2, DP3.
-void partirForma(const QString& forma, DadesFactura& d) {
-  const int posicions[6][2] = {{0, 2}, {2, 3}, {5, 3}, {8, 2}, {10, 2}, {12, 2}};
-  for (int i = 0; i < 6; ++i) d.FormaPag[i] = forma.mid(posicions[i][0], posicions[i][1]);
-}
-
 bool compta(const QString& base) { return esNumero(base) && numero(base) != 0; }
 
 }  // namespace
@@ -132,8 +126,63 @@ qlonglong trobarCapcalera(const ContextFactures& ctx, const TercerFactura& t, Da
   return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+// What the portfolio has done with an invoice's due items, and what of the
+// stored invoice they were computed from.
+struct Liquidacio {
+  bool liquidats = false;  // an item collected, posted or discounted
+  bool capcalera = false;
+  QDate data;
+  double total = 0;
+  QString forma;
+};
+
+Liquidacio llegirLiquidacio(const ContextFactures& ctx, const TercerFactura& t, bool pagada,
+                            int32_t n) {
+  Liquidacio l;
+  QSqlQuery q = executarO(
+      ctx.Facturacio,
+      QStringLiteral("SELECT COALESCE(\"Cobrada/Pagada\", 0), COALESCE(\"Comptabilitzat\", 0), "
+                     "COALESCE(\"Descomptat\", 0) FROM \"Cartera\" WHERE \"Empresa\" = ? AND "
+                     "\"DataFactura\" >= ? AND \"DataFactura\" < ? AND \"Factura\" = ? AND "
+                     "\"FacturaClient\" = ? AND \"Esp\" = ?"),
+      {ctx.Empresa, iniciAny(ctx), fiAny(ctx), n, boolea(t.Cli), boolea(t.Neg)});
+  while (q.next()) {
+    // Items collected at once with the invoice are the invoice's own to rewrite.
+    const bool cobrada = q.value(0).toBool() && !pagada;
+    if (cobrada || q.value(1).toBool() || q.value(2).toBool()) l.liquidats = true;
+  }
+  if (!l.liquidats) return l;
+  q = executarO(ctx.Facturacio,
+                QStringLiteral("SELECT \"Data\", \"TotalFactura\", \"Forma pagament\" FROM \"%1\" "
+                               "WHERE \"Empresa\" = ? AND \"Data\" >= ? AND \"Data\" < ? AND "
+                               "\"Esp\" = ? AND \"Factura\" = ? ORDER BY rowid LIMIT 1")
+                    .arg(taulaCapcalera(t.Cli)),
+                {ctx.Empresa, iniciAny(ctx), fiAny(ctx), boolea(t.Neg), n});
+  if (q.next()) {
+    l.capcalera = true;
+    l.data = data::dataDeSql(q.value(0));
+    l.total = q.value(1).toDouble();
+    DadesFactura forma;
+    partirFormaPagament(q.value(2).isNull() ? QString() : q.value(2).toString(), forma);
+    l.forma = textFormaPagament(forma);
+  }
+  return l;
+}
+
+// The refusal of a change that the settled due items would no longer match:
+// they were computed from the invoice's date, total and payment form.
+QString contradiccio(const Liquidacio& l, const DadesFactura& d, int decimals) {
+  if (!l.liquidats) return QString();
+  const bool igual =
+      l.capcalera && l.data == llegirData(d.Data) &&
+      data::arrodonir(l.total, decimals) == data::arrodonir(numero(d.Total), decimals) &&
+      l.forma == textFormaPagament(d);
+  return igual ? QString() : kVencimentsLiquidats;
+}
+
 void desarClient(const ContextFactures& ctx, const TercerFactura& t, const DadesFactura& d,
-                 const QVariant& data, int32_t n, bool numerada, qlonglong rowid) {
+                 const QVariant& data, int32_t n, bool numerada, qlonglong rowid,
+                 bool mantenirCobrada) {
   Camps c{{QStringLiteral("Empresa"), ctx.Empresa},
           {QStringLiteral("Esp"), boolea(t.Neg)},
           {QStringLiteral("Factura"), n},
@@ -170,12 +219,13 @@ void desarClient(const ContextFactures& ctx, const TercerFactura& t, const Dades
     << qMakePair(QStringLiteral("%Retenció"), QVariant(ambRetencio ? enter(d.Retencio) : 0))
     << qMakePair(QStringLiteral("ImportRetenció"),
                  QVariant(ambRetencio ? numero(d.ImportRetencio) : 0.0))
-    << qMakePair(QStringLiteral("TotalFactura"), QVariant(numero(d.Total)))
-    << qMakePair(QStringLiteral("Cobrada"), QVariant(boolea(d.Pagada)));
-  if (d.Pagada) c << qMakePair(QStringLiteral("TipusPagament"), QVariant(d.Caixa));
+    << qMakePair(QStringLiteral("TotalFactura"), QVariant(numero(d.Total)));
+  if (!mantenirCobrada) {
+    c << qMakePair(QStringLiteral("Cobrada"), QVariant(boolea(d.Pagada)));
+    if (d.Pagada) c << qMakePair(QStringLiteral("TipusPagament"), QVariant(d.Caixa));
+  }
   c << qMakePair(QStringLiteral("Recàrrec"), QVariant(boolea(recarrec)))
-    << qMakePair(QStringLiteral("Forma pagament"),
-                 QVariant(QStringList(d.FormaPag.begin(), d.FormaPag.end()).join(QString())));
+    << qMakePair(QStringLiteral("Forma pagament"), QVariant(textFormaPagament(d)));
   if (numerada)
     c << qMakePair(QStringLiteral("Concepte"), QVariant(QStringLiteral("Factura ") + d.Factura))
       << qMakePair(QStringLiteral("Comptabilitzada"), QVariant(0))
@@ -223,7 +273,8 @@ void desarClient(const ContextFactures& ctx, const TercerFactura& t, const Dades
 }
 
 void desarProveidor(const ContextFactures& ctx, const TercerFactura& t, const DadesFactura& d,
-                    const QVariant& data, int32_t n, bool numerada, qlonglong rowid) {
+                    const QVariant& data, int32_t n, bool numerada, qlonglong rowid,
+                    bool mantenirPagada) {
   Camps c{{QStringLiteral("Empresa"), ctx.Empresa},
           {QStringLiteral("Factura"), n},
           {QStringLiteral("Data"), data},
@@ -240,11 +291,16 @@ void desarProveidor(const ContextFactures& ctx, const TercerFactura& t, const Da
       base = numero(f.Base);
       concepte = ConcepteSubcompte(f.Subcompte.trimmed());
       if (compta(f.Quota)) {
+        // The quota posted is VAT and surcharge rounded together; the header
+        // splits that same amount, the surcharge taking what the rounded VAT
+        // leaves, so that header, journal and books agree to the cent.
+        const double quota = data::arrodonir(numero(f.Quota), ctx.Decimals);
         iva = enter(f.IVA);
-        importIVA = data::arrodonir(base * iva / 100, ctx.Decimals);
+        importIVA = quota;
         if (numero(f.Reeq) != 0) {
           reeq = enter(f.Reeq);
-          importReeq = data::arrodonir(base * reeq / 100, ctx.Decimals);
+          importIVA = data::arrodonir(base * iva / 100, ctx.Decimals);
+          importReeq = data::arrodonir(quota - importIVA, ctx.Decimals);
         }
       }
     }
@@ -261,11 +317,12 @@ void desarProveidor(const ContextFactures& ctx, const TercerFactura& t, const Da
     << qMakePair(QStringLiteral("%Retenció"), QVariant(ambRetencio ? enter(d.Retencio) : 0))
     << qMakePair(QStringLiteral("ImportRetenció"),
                  QVariant(ambRetencio ? numero(d.ImportRetencio) : 0.0))
-    << qMakePair(QStringLiteral("TotalFactura"), QVariant(numero(d.Total)))
-    << qMakePair(QStringLiteral("Pagada"), QVariant(boolea(d.Pagada)));
-  if (d.Pagada) c << qMakePair(QStringLiteral("TipusPagament"), QVariant(d.Caixa));
-  c << qMakePair(QStringLiteral("Forma pagament"),
-                 QVariant(QStringList(d.FormaPag.begin(), d.FormaPag.end()).join(QString())));
+    << qMakePair(QStringLiteral("TotalFactura"), QVariant(numero(d.Total)));
+  if (!mantenirPagada) {
+    c << qMakePair(QStringLiteral("Pagada"), QVariant(boolea(d.Pagada)));
+    if (d.Pagada) c << qMakePair(QStringLiteral("TipusPagament"), QVariant(d.Caixa));
+  }
+  c << qMakePair(QStringLiteral("Forma pagament"), QVariant(textFormaPagament(d)));
   if (numerada)
     c << qMakePair(QStringLiteral("Concepte Factura"),
                    QVariant(QStringLiteral("Factura ") + d.Factura))
@@ -324,15 +381,20 @@ bool DesarFactura(const ContextFactures& ctx, const TercerFactura& t, DadesFactu
     if (!dataFactura.isValid()) throw Fallada{QStringLiteral("Data incorrecte.")};
     const QVariant data = data::dataSql(dataFactura);
     data::Transaccio tr(ctx.Facturacio);
-    if (!tr.ok()) throw Fallada{ctx.Facturacio.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     bool numerada = false;
     const qlonglong rowid = trobarCapcalera(ctx, t, d, &numerada);
     const int32_t n = d.Factura.toInt();
+    // Items the portfolio has settled are never rewritten, nor is the
+    // invoice's collected flag reset; a change they contradict is refused.
+    const Liquidacio l = numerada ? Liquidacio{} : llegirLiquidacio(ctx, t, d.Pagada, n);
+    const QString refus = contradiccio(l, d, ctx.Decimals);
+    if (!refus.isEmpty()) throw Fallada{refus};
     if (t.Cli)
-      desarClient(ctx, t, d, data, n, numerada, rowid);
+      desarClient(ctx, t, d, data, n, numerada, rowid, l.liquidats);
     else
-      desarProveidor(ctx, t, d, data, n, numerada, rowid);
-    desarVenciments(ctx, t, d, data, n);
+      desarProveidor(ctx, t, d, data, n, numerada, rowid, l.liquidats);
+    if (!l.liquidats) desarVenciments(ctx, t, d, data, n);
     QString e;
     if (!tr.commit(&e)) throw Fallada{e};
     return true;
@@ -340,6 +402,17 @@ bool DesarFactura(const ContextFactures& ctx, const TercerFactura& t, DadesFactu
     d.Factura = numeroAbans;
     if (error) *error = f.text;
     return false;
+  }
+}
+
+QString comprovarVencimentsLiquidats(const ContextFactures& ctx, const TercerFactura& t,
+                                     const DadesFactura& d) {
+  if (d.Factura.trimmed().isEmpty() || !esNumeroFactura(d.Factura)) return QString();
+  try {
+    const int32_t n = static_cast<int32_t>(std::llround(numero(d.Factura)));
+    return contradiccio(llegirLiquidacio(ctx, t, d.Pagada, n), d, ctx.Decimals);
+  } catch (const Fallada& f) {
+    return f.text;
   }
 }
 
@@ -357,7 +430,7 @@ void carregarCapcalera(const ContextFactures& ctx, const TercerFactura& t, Dades
   d.Retencio = q.value(0).isNull() ? QString() : q.value(0).toString();
   if (!t.Cli) d.Referencia = q.value(1).toString();
   const QString forma = q.value(2).toString();
-  partirForma(forma, d);
+  partirFormaPagament(forma, d);
 }
 
 void carregarVencimentsDesats(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d) {
@@ -376,9 +449,12 @@ void carregarVencimentsDesats(const ContextFactures& ctx, const TercerFactura& t
 }
 
 QString CarregarFactura(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d) {
-  if (!esNumero(d.Factura)) d.Factura.clear();
   // Nothing to look up without a number; what was typed stays.
   if (d.Factura.trimmed().isEmpty()) return QString();
+  if (!esNumeroFactura(d.Factura)) {
+    d.Factura.clear();
+    return kNumeroFacturaIncorrecte;
+  }
   const QString taula = taulaCapcalera(t.Cli);
   QSqlQuery q(ctx.Facturacio);
   q.prepare(QStringLiteral("SELECT \"%1\", \"Comptabilitzada\", \"BaseImposable1\", "
@@ -394,18 +470,10 @@ QString CarregarFactura(const ContextFactures& ctx, const TercerFactura& t, Dade
                       &error))
     return error;
   const auto text = [&](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
-  if (!q.next()) {
-    for (FilaFactura& f : d.Files) {
-      f.Base.clear();
-      f.IVA.clear();
-      f.Reeq.clear();
-    }
-    for (QString& p : d.FormaPag) p.clear();
-    d.Factura.clear();
-    d.Retencio = QStringLiteral("0");
-    CalcularTotalFactura(d, ctx.Decimals);
-    return QString();
-  }
+  // A number that no stored invoice has is the number of a new one: the
+  // bases, rates and payment form already typed or taken from the customer
+  // or supplier stay.
+  if (!q.next()) return QString();
   const QString codi = text(0).trimmed();
   if (codi != t.Subc.trimmed()) {
     d.Factura.clear();
@@ -423,7 +491,7 @@ QString CarregarFactura(const ContextFactures& ctx, const TercerFactura& t, Dade
     d.Files[r].Reeq = text(11 + r);
   }
   const QString forma = text(5);
-  partirForma(forma, d);
+  partirFormaPagament(forma, d);
   if (q.value(7).toDouble() != 0) d.Retencio = text(6);
   CalcularTotalFactura(d, ctx.Decimals);
   return QString();
@@ -438,7 +506,7 @@ void CarregarFormaPagament(const ContextFactures& ctx, const TercerFactura& t, D
       {ctx.DadesEmpresa, codiTercer(t.Subc)});
   if (!v.isValid()) return;
   const QString forma = v.isNull() ? QString() : v.toString();
-  partirForma(forma, d);
+  partirFormaPagament(forma, d);
 }
 
 }  // namespace invoices

@@ -55,6 +55,12 @@ bool esNumero(const QString& text) { return llegirImport(text, nullptr); }
 
 double numero(const QString& text) { return importDe(text); }
 
+bool esNumeroFactura(const QString& text) {
+  if (!esNumero(text)) return false;
+  const double n = numero(text);
+  return n >= 1 && n <= 2147483647.0 && n == std::floor(n);
+}
+
 int enter(const QString& text) {
   const QString t = text.trimmed();
   qsizetype i = 0;
@@ -70,12 +76,12 @@ QString formatDecimals(double valor, int decimals) {
   return masters::formatMascara(valor, QStringLiteral("##,#0.") + QString(qMax(0, decimals), u'#'));
 }
 
-QString formatTotal(double valor) {
-  return masters::formatMascara(valor, QStringLiteral("##,#0.##"));
+QString formatTotal(double valor, int decimals) {
+  return masters::formatMascara(valor, QStringLiteral("##,#0.") + QString(qMax(2, decimals), u'#'));
 }
 
 QString formatVenciment(double valor, int decimals) {
-  return masters::formatMascara(valor, QStringLiteral("#,##0.") + QString(qMax(0, decimals), u'0'));
+  return masters::formatImport(valor, qMax(0, decimals));
 }
 
 QString textPla(double valor) { return textImportPla(valor); }
@@ -148,29 +154,60 @@ void CalcularTotalFactura(DadesFactura& d, int decimals) {
     }
     if (esNumero(f.Quota)) total += numero(f.Quota);
   }
-  if (esNumero(d.Retencio))
-    d.ImportRetencio = formatDecimals(bases * numero(d.Retencio) / 100, decimals);
-  if (esNumero(d.ImportRetencio)) total -= numero(d.ImportRetencio);
-  d.Total = formatTotal(total);
+  // A rate that is no number means no withholding, so that the total, the
+  // lines and the header agree.
+  d.ImportRetencio = esNumero(d.Retencio)
+                         ? formatDecimals(bases * numero(d.Retencio) / 100, decimals)
+                         : QStringLiteral("0");
+  total -= numero(d.ImportRetencio);
+  d.Total = formatTotal(total, decimals);
   OmplirVenciments(d, decimals);
 }
 
 void OmplirVenciments(DadesFactura& d, int decimals) {
   const auto part = [&](int i) { return esNumero(d.FormaPag[i]) ? enter(d.FormaPag[i]) : 0; };
-  double n = esNumero(d.FormaPag[0]) ? numero(d.FormaPag[0]) : 1;
+  // The window holds nine items: more instalments would leave part of the
+  // total without a due item.
+  double n = esNumero(d.FormaPag[0]) ? qMin(numero(d.FormaPag[0]), 9.0) : 1;
   QuotesVenciments quotes{};
   DatesVenciments dates;
   CalcularVenciments(n, part(1), part(2), part(3), part(4), part(5), numero(d.Total), d.Data,
-                     quotes, dates);
-  for (int k = 1; k <= 9; ++k) {
-    if (quotes[k] != 0) {
-      d.Venci[2 * k - 2] = dates[k];
-      d.Venci[2 * k - 1] = formatVenciment(quotes[k], decimals);
-    } else {
-      d.Venci[2 * k - 2].clear();
-      d.Venci[2 * k - 1].clear();
-    }
+                     quotes, dates, decimals);
+  // Instalments of 0 (a total smaller than their number) are left out and the
+  // others close up, so the stored items still add up to the total.
+  int k = 0;
+  for (int j = 1; j <= static_cast<int>(n) && k < 9; ++j) {
+    if (quotes[j] == 0) continue;
+    d.Venci[2 * k] = dates[j];
+    d.Venci[2 * k + 1] = formatVenciment(quotes[j], decimals);
+    ++k;
   }
+  for (; k < 9; ++k) {
+    d.Venci[2 * k].clear();
+    d.Venci[2 * k + 1].clear();
+  }
+}
+
+namespace {
+constexpr int kPosicionsForma[6][2] = {{0, 2}, {2, 3}, {5, 3}, {8, 2}, {10, 2}, {12, 2}};
+
+QString ampleForma(const QString& text, int i) {
+  const QString t = text.trimmed();
+  const int ample = kPosicionsForma[i][1];
+  return t.size() < ample ? QString(ample - t.size(), u'0') + t : t;
+}
+}  // namespace
+
+QString textFormaPagament(const DadesFactura& d) {
+  QString forma;
+  for (int i = 0; i < 6; ++i) forma += ampleForma(d.FormaPag[static_cast<size_t>(i)], i);
+  return forma;
+}
+
+void partirFormaPagament(const QString& forma, DadesFactura& d) {
+  for (int i = 0; i < 6; ++i)
+    d.FormaPag[static_cast<size_t>(i)] =
+        ampleForma(forma.mid(kPosicionsForma[i][0], kPosicionsForma[i][1]), i);
 }
 
 QString sortirFormaPagament(QString& text, int i, bool* buidar) {
@@ -206,6 +243,8 @@ QString titolSubcompte(const ContextFactures& ctx, const QString& codi) {
 
 QString comprovarFactura(const ContextFactures& ctx, const DadesFactura& d) {
   const auto llarg = [&](const QString& codi) { return codi.trimmed().size() == ctx.Digits; };
+  if (!d.Factura.trimmed().isEmpty() && !esNumeroFactura(d.Factura))
+    return kNumeroFacturaIncorrecte;
   for (int r = 0; r < 3; ++r) {
     const FilaFactura& f = d.Files[r];
     if (!esNumero(f.Base)) continue;

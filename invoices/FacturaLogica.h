@@ -79,8 +79,8 @@ double numero(const QString& text);  // 0 when no number
 int enter(const QString& text);
 // "##,#0." followed by `decimals` times "#".
 QString formatDecimals(double valor, int decimals);
-// "##,#0.##"
-QString formatTotal(double valor);
+// "##,#0." followed by as many "#" as the working decimals, two at least.
+QString formatTotal(double valor, int decimals = 2);
 // "#,##0." followed by `decimals` times "0".
 QString formatVenciment(double valor, int decimals);
 // Plain number text, no grouping.
@@ -106,6 +106,12 @@ void sortirReeq(DadesFactura& d, int r, bool cli, int digits, int decimals);
 void CalcularTotalFactura(DadesFactura& d, int decimals);
 void OmplirVenciments(DadesFactura& d, int decimals);
 
+// The payment form as stored: the six boxes, each padded with leading zeros
+// to its width (2, 3, 3, 2, 2, 2), 14 characters in all.
+QString textFormaPagament(const DadesFactura& d);
+// The six boxes from a stored payment form, padded the same way.
+void partirFormaPagament(const QString& forma, DadesFactura& d);
+
 // Leaving payment-form box i (0-5): trims and pads the text; the message to
 // show ("" when the box is fine, and then the due items are to be refilled).
 // `buidar` tells whether the box was emptied (not numeric).
@@ -118,9 +124,20 @@ QString titolSubcompte(const ContextFactures& ctx, const QString& codi);
 // The checks of acceptance: the message to show, "" when all pass.
 QString comprovarFactura(const ContextFactures& ctx, const DadesFactura& d);
 
+inline const QString kVencimentsLiquidats = QStringLiteral(
+    "Aquesta factura té venciments cobrats, comptabilitzats o descomptats: no se'n pot canviar "
+    "la data, el total ni la forma de pagament.");
+
+// The refusal of an invoice whose stored due items are collected, posted or
+// discounted when its date, total or payment form differ from the stored
+// ones; "" when it may be saved (then those items are kept as they are).
+QString comprovarVencimentsLiquidats(const ContextFactures& ctx, const TercerFactura& t,
+                                     const DadesFactura& d);
+
 // Saves header, customer lines and due items in one transaction of the
-// invoicing database; a new invoice gets its number in d.Factura. False
-// (with the reason) when anything failed: then nothing is stored.
+// invoicing database; a new invoice gets its number in d.Factura. Due items
+// that are collected, posted or discounted stay as they are (see above).
+// False (with the reason) when anything failed: then nothing is stored.
 bool DesarFactura(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d,
                   QString* error = nullptr);
 
@@ -140,9 +157,14 @@ void carregarDeGraella(const QList<QStringList>& files, const TercerFactura& t, 
 void carregarCapcalera(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d);
 void carregarVencimentsDesats(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d);
 
+// An invoice number typed: a whole number above 0 ("1.000" is 1000).
+bool esNumeroFactura(const QString& text);
+inline const QString kNumeroFacturaIncorrecte =
+    QStringLiteral("El número de factura ha de ser un nombre enter més gran que 0.");
+
 // The stored invoice typed in the number box: refused (the message, and the
-// number emptied), not found (bases, rates and payment form cleared) or
-// loaded. Returns the message to show, "".
+// number emptied), loaded, or not found, which leaves the invoice as typed
+// (the number of a new invoice). Returns the message to show, "".
 QString CarregarFactura(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d);
 
 // The default payment form of the customer or supplier.

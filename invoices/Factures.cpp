@@ -381,6 +381,7 @@ void Factures::sortirEntrada(int i) {
     const QString missatge = invoices::CarregarFactura(ctx_, tercer_, d);
     mostrar(d);
     if (!missatge.isEmpty()) informar(this, kTitol, missatge);
+    if (missatge == kNumeroFacturaIncorrecte) entrada(0)->setFocus();
   }
   if (saltar_) {
     saltar_ = false;
@@ -471,7 +472,8 @@ void Factures::CalcularTotalFactura() {
 void Factures::Acceptar() {
   CalcularTotalFactura();
   DadesFactura d = dades();
-  const QString missatge = comprovarFactura(ctx_, d);
+  QString missatge = comprovarFactura(ctx_, d);
+  if (missatge.isEmpty()) missatge = comprovarVencimentsLiquidats(ctx_, tercer_, d);
   if (!missatge.isEmpty()) {
     informar(this, kTitol, missatge);
     return;

@@ -329,14 +329,33 @@ void InformesFactures::acceptar() {
   }
 }
 
-void InformesFactures::CalcularResumIVAClients() {
+bool InformesFactures::CalcularResumIVAClients(QString* error) {
   const Rellotge r;
-  resum_ = invoices::CalcularResumIVAClients(parametres().criteris, estat().DecimalsTreball);
+  resum_ = invoices::CalcularResumIVAClients(parametres().criteris, estat().DecimalsTreball, error);
+  return error->isEmpty();
 }
 
-void InformesFactures::CalcularResumIVAProv() {
+bool InformesFactures::CalcularResumIVAProv(QString* error) {
   const Rellotge r;
-  resum_ = invoices::CalcularResumIVAProv(parametres().criteris);
+  resum_ = invoices::CalcularResumIVAProv(parametres().criteris, error);
+  return error->isEmpty();
+}
+
+namespace {
+
+void avisarFallada(QWidget* pare, const QString& text, const QString& error = QString()) {
+  Missatge(QMessageBox::Critical, kTitolMissatge,
+           error.isEmpty() ? text : text + QLatin1Char('\n') + error, QMessageBox::Ok, pare);
+}
+
+const QString kNoImprimit = QStringLiteral("No s'ha pogut imprimir el llistat.");
+
+}  // namespace
+
+void InformesFactures::imprimir(informes::Informe& inf) {
+  const int resultat = inf.imprimir();
+  estat().Comptador = static_cast<int16_t>(resultat);
+  if (resultat != 0) avisarFallada(this, kNoImprimit);
 }
 
 void InformesFactures::ImprimirLlistatFactures() {
@@ -344,10 +363,12 @@ void InformesFactures::ImprimirLlistatFactures() {
   for (int i = 0; i <= 2; ++i) inf.setFontDades(i, estat().CamiFacturacio);
   if (ckResumIVA_->isChecked()) {
     obDesglos_[0]->setChecked(true);
-    if (ModeClients)
-      CalcularResumIVAClients();
-    else
-      CalcularResumIVAProv();
+    QString error;
+    if (!(ModeClients ? CalcularResumIVAClients(&error) : CalcularResumIVAProv(&error))) {
+      resum_ = {};
+      avisarFallada(this, QStringLiteral("No s'ha pogut calcular el resum d'IVA."), error);
+      return;
+    }
   }
   const ParametresLlistat p = parametres();
   inf.setFitxer(fitxerLlistat(p));
@@ -357,7 +378,7 @@ void InformesFactures::ImprimirLlistatFactures() {
     const QMap<int, QString> iva = formulesResumIVA(resum_, estat().MonedaTreball);
     for (auto it = iva.begin(); it != iva.end(); ++it) inf.setFormula(it.key(), it.value());
   }
-  estat().Comptador = static_cast<int16_t>(inf.imprimir());
+  imprimir(inf);
 }
 
 void InformesFactures::ImprimirLlibreIngressos() {
@@ -366,7 +387,7 @@ void InformesFactures::ImprimirLlibreIngressos() {
   for (int i = 0; i <= 3; ++i) inf.setFontDades(i, estat().CamiFacturacio);
   const QMap<int, QString> f = formulesIngressos(criterisLlibre());
   for (auto it = f.begin(); it != f.end(); ++it) inf.setFormula(it.key(), it.value());
-  inf.imprimir();
+  imprimir(inf);
 }
 
 void InformesFactures::ImprimirLlibreDespeses() {
@@ -377,21 +398,35 @@ void InformesFactures::ImprimirLlibreDespeses() {
     Barra_->setValue(posicio);
     QApplication::processEvents();
   };
+  QString error;
+  bool fet = false;
   estat().Ocupat = true;
   {
     const Rellotge r;
+    // Nothing of an earlier report may reach this one: the rows go first,
+    // and a pass that fails takes what was written with it.
+    QSqlDatabase temporal = estat().BDTemporal();
+    const QString buidar = QStringLiteral("DELETE FROM \"Temporal\"");
     lbEstat_->setText(QStringLiteral("Agrupant despeses ..."));
     lbEstat_->setVisible(true);
     Barra_->setValue(0);
     Barra_->setVisible(true);
-    AgruparDespeses(c, progres);
-    lbEstat_->setText(QStringLiteral("Calculant inversions ..."));
-    Barra_->setValue(0);
-    CalcularInversions(c, progres);
+    fet = ::data::executar(temporal, buidar, {}, &error) && AgruparDespeses(c, progres, &error);
+    if (fet) {
+      lbEstat_->setText(QStringLiteral("Calculant inversions ..."));
+      Barra_->setValue(0);
+      fet = CalcularInversions(c, progres, &error);
+    }
+    if (!fet) ::data::executar(temporal, buidar);
     lbEstat_->setVisible(false);
     Barra_->setVisible(false);
   }
   estat().Ocupat = false;
+  if (!fet) {
+    avisarFallada(this, QStringLiteral("No s'ha pogut calcular el llibre de despeses."), error);
+    setEnabled(true);
+    return;
+  }
   informes::Informe inf;
   inf.setFitxer(QStringLiteral("Despeses.rpt"));
   inf.setFontDades(0, estat().CamiFacturacio);
@@ -399,6 +434,6 @@ void InformesFactures::ImprimirLlibreDespeses() {
   inf.setFontDades(2, estat().CamiFacturacio);
   const QMap<int, QString> f = formulesDespeses(c);
   for (auto it = f.begin(); it != f.end(); ++it) inf.setFormula(it.key(), it.value());
-  inf.imprimir();
+  imprimir(inf);
   setEnabled(true);
 }

@@ -14,6 +14,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class PicBuscar;
+namespace informes {
+class Informe;
+}
 namespace ledger {
 class SeleccioPeriode;
 }
@@ -39,8 +42,11 @@ class InformesFactures : public QWidget {
   void ImprimirLlistatFactures();
   void ImprimirLlibreIngressos();
   void ImprimirLlibreDespeses();
-  void CalcularResumIVAClients();
-  void CalcularResumIVAProv();
+  // False with `error` when the summary could not be computed.
+  bool CalcularResumIVAClients(QString* error);
+  bool CalcularResumIVAProv(QString* error);
+  // Prints and says so when the print failed.
+  void imprimir(informes::Informe& inf);
   void actualitzarTitol();
   void buscar(bool primer);
   void desglosCanviat();

@@ -1,14 +1,18 @@
 // Layouts of the invoice listings, the VAT books and the income and expense
 // books. The listings read the invoice headers of data file 0 and select them
 // by the formula fields the window hands over; the expense book prints the
-// rows of Temporal (data file 1).
+// rows of Temporal (data file 1). Amounts print with the working decimals.
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
 
 #include "data/BaseDades.h"
-#include "invoices/ResumIVA.h"
+#include "ledger/Dissenys.h"
 #include "platform/reports/Informe.h"
+#include "shell/Estat.h"
 
 namespace {
 
@@ -16,12 +20,10 @@ using informes::Composicio;
 using informes::Informe;
 
 constexpr Qt::Alignment kDreta = Qt::AlignRight;
+constexpr double kLinia = 4.5;
 
-struct Capcalera {
-  QString titol;
-  QString subtitol;
-  QString empresa;
-};
+QString imp(double v) { return dissenys::import(v); }
+double arr(double v) { return data::arrodonir(v, estat().DecimalsTreball); }
 
 QString nomEmpresa(const Informe& inf) {
   return data::valor(inf.connexio(0),
@@ -31,50 +33,86 @@ QString nomEmpresa(const Informe& inf) {
       .trimmed();
 }
 
-void posarCapcalera(Composicio& c, const Capcalera& cap, const QList<Composicio::Columna>& cols,
+// The company whose customers and suppliers the invoices name: the one handed
+// over, else the master-data company of the company's row (0 or none: itself).
+int dadesEmpresa(const Informe& inf) {
+  const int donada = inf.formula(QStringLiteral("DadesEmpresa")).toInt();
+  if (donada > 0) return donada;
+  const int empresa = inf.formula(QStringLiteral("Empresa")).toInt();
+  const int fila =
+      data::valor(inf.connexio(0),
+                  QStringLiteral("SELECT \"DadesEmpresa\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
+                  {empresa})
+          .toInt();
+  return fila > 0 ? fila : empresa;
+}
+
+void posarCapcalera(Composicio& c, const QString& titol, const QString& subtitol,
+                    const QString& empresa, const QList<Composicio::Columna>& cols,
                     const QStringList& titols) {
-  c.capcalera = [cap, cols, titols](Composicio& k) {
-    k.text(k.esquerra(), 150, 5, cap.empresa, true, Qt::AlignLeft, 10);
-    k.text(k.dreta() - 40, 40, 5, QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()),
-           false, kDreta, 8);
-    k.avancar(6);
-    k.text(k.esquerra(), k.amplada(), 6, cap.titol, true, Qt::AlignHCenter, 12);
-    k.avancar(6);
-    k.text(k.esquerra(), k.amplada(), 5, cap.subtitol, false, Qt::AlignHCenter, 9);
-    k.avancar(8);
-    k.fila(cols, titols, true);
+  c.capcalera = [=](Composicio& k) {
+    dissenys::capcalera(k, empresa, titol, subtitol,
+                        QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()));
+    dissenys::fila(k, cols, titols, true);
     k.linia(k.esquerra(), k.dreta());
     k.avancar(1);
   };
 }
+
+// One VAT line of an invoice: its net base, VAT and surcharge.
+struct LiniaIVA {
+  double base = 0.0;
+  int percentIVA = 0;
+  double quotaIVA = 0.0;
+  int percentReeq = 0;
+  double quotaReeq = 0.0;
+};
 
 struct Factura {
   QDate data;
   QString numero;
   qint64 codi = 0;
   QString nom;
-  double base = 0.0;
+  QString nif;
+  double base = 0.0;  // the three bases before discounts, as the listings show
+  double retencio = 0.0;
   double total = 0.0;
   bool liquidada = false;
+  QList<LiniaIVA> iva;  // the lines with a base
 };
 
-// The headers the listing formulas select, in date and number order.
+// The headers the listing formulas select, in date and number order. A
+// customer line's quotas come from its net base, as its invoice computed
+// them; a supplier line's are the stored ones.
 QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
   const QString taula = clients ? QStringLiteral("Històric Factures Clients")
                                 : QStringLiteral("Històric Factures Proveïdors");
   const QString codi = clients ? QStringLiteral("CodiDeClient") : QStringLiteral("CodiDeProveïdor");
   const QString liquidada = clients ? QStringLiteral("Cobrada") : QStringLiteral("Pagada");
   const QString mestre = clients ? QStringLiteral("Clients") : QStringLiteral("Proveïdors");
+  QString columnesIVA;
+  for (int k = 1; k <= 3; ++k)
+    columnesIVA += clients ? QStringLiteral(
+                                 ", h.\"BaseImposable%1\", h.\"%IVA%1\", h.\"%Reeq%1\", "
+                                 "0, 0, 0")
+                                 .arg(k)
+                           : QStringLiteral(
+                                 ", h.\"BaseImposable%1\", h.\"%IVA%1\", h.\"%Reeq%1\", "
+                                 "h.\"Descompte%1\", h.\"ImportIVA%1\", "
+                                 "h.\"ImportReeq%1\"")
+                                 .arg(k);
+  const QString descomptes =
+      clients ? QStringLiteral("h.\"%descompte\", h.\"%Pag Avançat\"") : QStringLiteral("0, 0");
   QString sql =
       QStringLiteral(
           "SELECT h.\"Data\", h.\"Factura\", h.\"Esp\", h.\"%1\", m.\"Nom\", "
           "COALESCE(h.\"BaseImposable1\", 0) + COALESCE(h.\"BaseImposable2\", 0) + "
-          "COALESCE(h.\"BaseImposable3\", 0), h.\"TotalFactura\", h.\"%2\" FROM \"%3\" h LEFT JOIN "
+          "COALESCE(h.\"BaseImposable3\", 0), h.\"TotalFactura\", h.\"%2\", m.\"nif\", "
+          "h.\"ImportRetenció\", %5%6 FROM \"%3\" h LEFT JOIN "
           "\"%4\" m ON m.\"Empresa\" = ? AND m.\"%1\" = h.\"%1\" WHERE h.\"Empresa\" = ? AND "
           "h.\"Data\" >= ? AND h.\"Data\" <= ?")
-          .arg(codi, liquidada, taula, mestre);
-  QVariantList v{inf.formula(QStringLiteral("DadesEmpresa")).toInt(),
-                 inf.formula(QStringLiteral("Empresa")).toInt(),
+          .arg(codi, liquidada, taula, mestre, descomptes, columnesIVA);
+  QVariantList v{dadesEmpresa(inf), inf.formula(QStringLiteral("Empresa")).toInt(),
                  data::dataSql(inf.formula(QStringLiteral("DataInici")).toDate()),
                  data::dataSql(inf.formula(QStringLiteral("DataFinal")).toDate())};
   auto limit = [&](const char* nom, const QString& columna, const char* op) {
@@ -119,58 +157,137 @@ QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
     f.base = q.value(5).toDouble();
     f.total = q.value(6).toDouble();
     f.liquidada = q.value(7).toBool();
+    f.nif = q.value(8).toString().trimmed();
+    f.retencio = q.value(9).toDouble();
+    const double percentDte = q.value(10).toDouble() + q.value(11).toDouble();
+    for (int k = 0; k < 3; ++k) {
+      const int c = 12 + 6 * k;
+      const double base = q.value(c).toDouble();
+      if (base == 0) continue;
+      LiniaIVA l;
+      l.percentIVA = q.value(c + 1).toInt();
+      l.percentReeq = q.value(c + 2).toInt();
+      if (clients) {
+        const double neta = base - percentDte * base / 100.0;
+        l.base = arr(neta);
+        l.quotaIVA = arr(neta * l.percentIVA / 100.0);
+        l.quotaReeq = arr(neta * l.percentReeq / 100.0);
+      } else {
+        l.base = arr(base - q.value(c + 3).toDouble());
+        l.quotaIVA = q.value(c + 4).toDouble();
+        l.quotaReeq = q.value(c + 5).toDouble();
+      }
+      f.iva << l;
+    }
     r << f;
   }
   return r;
 }
 
-QString imp(double v) { return invoices::textImportIVA(v); }
+QString percent(int p) { return QString::number(p) + QLatin1Char('%'); }
 
-// One line per invoice; the VAT books add the summary fields at the end.
-informes::ModelPagines dissenyFactures(const Informe& inf, bool clients, bool ambIVA) {
+// One line per invoice.
+informes::ModelPagines dissenyLlistat(const Informe& inf, bool clients) {
   Composicio c;
   const double x = c.esquerra();
-  const QList<Composicio::Columna> cols{{x, 18},      {x + 19, 18, kDreta},  {x + 40, 22},
-                                        {x + 63, 60}, {x + 124, 25, kDreta}, {x + 150, 25, kDreta},
-                                        {x + 177, 12}};
-  posarCapcalera(c,
-                 {inf.textFormula(QStringLiteral("Titol")),
-                  inf.textFormula(QStringLiteral("Titol2")), nomEmpresa(inf)},
-                 cols,
+  const QList<Composicio::Columna> cols{{x, 15},      {x + 16, 17, kDreta},  {x + 35, 20},
+                                        {x + 56, 70}, {x + 127, 26, kDreta}, {x + 154, 26, kDreta},
+                                        {x + 181, 9}};
+  posarCapcalera(c, inf.textFormula(QStringLiteral("Titol")),
+                 inf.textFormula(QStringLiteral("Titol2")), nomEmpresa(inf), cols,
                  {QStringLiteral("Data"), QStringLiteral("Factura"),
                   clients ? QStringLiteral("Client") : QStringLiteral("Proveïdor"),
                   QStringLiteral("Nom"), QStringLiteral("Base"), QStringLiteral("Total"),
                   clients ? QStringLiteral("Cobr.") : QStringLiteral("Pag.")});
   double base = 0.0, total = 0.0;
   for (const Factura& f : factures(inf, clients)) {
-    c.fila(cols,
-           {f.data.toString(QStringLiteral("dd/MM/yy")), f.numero, QString::number(f.codi), f.nom,
-            imp(f.base), imp(f.total), f.liquidada ? QStringLiteral("S") : QStringLiteral("N")});
-    base += f.base;
-    total += f.total;
+    dissenys::fila(
+        c, cols,
+        {f.data.toString(QStringLiteral("dd/MM/yy")), f.numero, QString::number(f.codi), f.nom,
+         imp(f.base), imp(f.total), f.liquidada ? QStringLiteral("S") : QStringLiteral("N")});
+    base = arr(base + f.base);
+    total = arr(total + f.total);
   }
   const QString moneda = inf.textFormula(QStringLiteral("TipusMoneda"));
   c.reservar(6);
   c.linia(x, c.dreta());
   c.avancar(1);
-  c.fila(
-      cols,
+  dissenys::fila(
+      c, cols,
       {QString(), QString(), QString(), QStringLiteral("TOTALS ") + moneda, imp(base), imp(total)},
       true);
-  if (ambIVA) {
-    c.avancar(4);
-    QStringList noms{QStringLiteral("Base0")};
-    for (int k = 1; k <= invoices::kSlotsImpresos; ++k)
-      noms << QStringLiteral("Base%1").arg(k) << QStringLiteral("Iva%1").arg(k)
-           << QStringLiteral("Reeq%1").arg(k);
-    for (const QString& n : noms) {
-      const QString t = inf.textFormula(n);
-      if (t.isEmpty()) continue;
-      c.reservar(5);
-      c.text(x + 40, 150, 4.5, t, n.startsWith(QLatin1String("Base")));
-      c.avancar(4.5);
+  return c.acabar();
+}
+
+// The VAT books and the income book: per invoice the customer's or supplier's
+// tax number, each base with its VAT and surcharge, the withholding and the
+// total; then the summary of the period by rate.
+informes::ModelPagines dissenyLlibreIVA(const Informe& inf, bool clients, const QString& titol,
+                                        const QString& subtitol) {
+  Composicio c(QSizeF(297.0, 210.0));
+  const double x = c.esquerra();
+  const QList<Composicio::Columna> cols{{x, 15},
+                                        {x + 16, 17, kDreta},
+                                        {x + 35, 21},
+                                        {x + 57, 71},
+                                        {x + 129, 26, kDreta},
+                                        {x + 156, 9, kDreta},
+                                        {x + 166, 24, kDreta},
+                                        {x + 191, 9, kDreta},
+                                        {x + 201, 24, kDreta},
+                                        {x + 226, 24, kDreta},
+                                        {x + 251, 26, kDreta}};
+  posarCapcalera(
+      c, titol, subtitol, nomEmpresa(inf), cols,
+      {QStringLiteral("Data"), QStringLiteral("Factura"), QStringLiteral("NIF"),
+       clients ? QStringLiteral("Client") : QStringLiteral("Proveïdor"), QStringLiteral("Base"),
+       QStringLiteral("%IVA"), QStringLiteral("Quota IVA"), QStringLiteral("%Rec."),
+       QStringLiteral("Recàrrec"), QStringLiteral("Retenció"), QStringLiteral("Total")});
+  auto textosIVA = [](const LiniaIVA& l) {
+    return QStringList{imp(l.base), percent(l.percentIVA), imp(l.quotaIVA),
+                       l.percentReeq != 0 ? percent(l.percentReeq) : QString(),
+                       l.percentReeq != 0 || l.quotaReeq != 0 ? imp(l.quotaReeq) : QString()};
+  };
+  double base = 0.0, quota = 0.0, reeq = 0.0, retencio = 0.0, total = 0.0;
+  std::map<std::pair<int, int>, LiniaIVA> perTipus;
+  for (const Factura& f : factures(inf, clients)) {
+    c.reservar(kLinia * std::max<qsizetype>(1, f.iva.size()));  // an invoice stays on one page
+    QStringList t{f.data.toString(QStringLiteral("dd/MM/yy")), f.numero, f.nif, f.nom};
+    t << (f.iva.isEmpty() ? QStringList(5, QString()) : textosIVA(f.iva.first()));
+    t << imp(f.retencio) << imp(f.total);
+    dissenys::fila(c, cols, t);
+    for (qsizetype k = 1; k < f.iva.size(); ++k)
+      dissenys::fila(c, cols, QStringList(4, QString()) + textosIVA(f.iva.at(k)));
+    for (const LiniaIVA& l : f.iva) {
+      LiniaIVA& s = perTipus[{l.percentIVA, l.percentReeq}];
+      s.percentIVA = l.percentIVA;
+      s.percentReeq = l.percentReeq;
+      s.base = arr(s.base + l.base);
+      s.quotaIVA = arr(s.quotaIVA + l.quotaIVA);
+      s.quotaReeq = arr(s.quotaReeq + l.quotaReeq);
+      base = arr(base + l.base);
+      quota = arr(quota + l.quotaIVA);
+      reeq = arr(reeq + l.quotaReeq);
     }
+    retencio = arr(retencio + f.retencio);
+    total = arr(total + f.total);
   }
+  const QString moneda = inf.textFormula(QStringLiteral("TipusMoneda"));
+  c.reservar(6);
+  c.linia(x, c.dreta());
+  c.avancar(1);
+  dissenys::fila(c, cols,
+                 {QString(), QString(), QString(), QStringLiteral("TOTALS ") + moneda, imp(base),
+                  QString(), imp(quota), QString(), imp(reeq), imp(retencio), imp(total)},
+                 true);
+  c.avancar(4);
+  c.reservar(kLinia * (2 + static_cast<double>(perTipus.size())));
+  dissenys::fila(c, {cols.at(3)}, {QStringLiteral("RESUM PER TIPUS D'IVA")}, true);
+  for (const auto& [tipus, s] : perTipus)
+    dissenys::fila(c, cols,
+                   QStringList{QString(), QString(), QString(),
+                               QStringLiteral("Tipus ") + percent(s.percentIVA)} +
+                       textosIVA(s));
   return c.acabar();
 }
 
@@ -179,12 +296,10 @@ informes::ModelPagines dissenyResum(const Informe& inf, bool clients) {
   Composicio c;
   const double x = c.esquerra();
   const QList<Composicio::Columna> cols{
-      {x, 25}, {x + 26, 90}, {x + 117, 20, kDreta}, {x + 138, 25, kDreta}, {x + 164, 25, kDreta}};
+      {x, 20}, {x + 21, 95}, {x + 117, 18, kDreta}, {x + 136, 26, kDreta}, {x + 164, 26, kDreta}};
   posarCapcalera(
-      c,
-      {inf.textFormula(QStringLiteral("Titol")), inf.textFormula(QStringLiteral("Titol2")),
-       nomEmpresa(inf)},
-      cols,
+      c, inf.textFormula(QStringLiteral("Titol")), inf.textFormula(QStringLiteral("Titol2")),
+      nomEmpresa(inf), cols,
       {clients ? QStringLiteral("Client") : QStringLiteral("Proveïdor"), QStringLiteral("Nom"),
        QStringLiteral("Factures"), QStringLiteral("Base"), QStringLiteral("Total")});
   const QVariant minimF = inf.formula(QStringLiteral("MinimSaldo"));
@@ -195,43 +310,76 @@ informes::ModelPagines dissenyResum(const Informe& inf, bool clients) {
     qsizetype j = i;
     double b = 0.0, t = 0.0;
     for (; j < fs.size() && fs[j].codi == fs[i].codi; ++j) {
-      b += fs[j].base;
-      t += fs[j].total;
+      b = arr(b + fs[j].base);
+      t = arr(t + fs[j].total);
     }
     if (t >= minim) {
-      c.fila(cols,
-             {QString::number(fs[i].codi), fs[i].nom, QString::number(j - i), imp(b), imp(t)});
-      base += b;
-      total += t;
+      dissenys::fila(
+          c, cols,
+          {QString::number(fs[i].codi), fs[i].nom, QString::number(j - i), imp(b), imp(t)});
+      base = arr(base + b);
+      total = arr(total + t);
     }
     i = j;
   }
   c.reservar(6);
   c.linia(x, c.dreta());
   c.avancar(1);
-  c.fila(cols,
-         {QString(), QStringLiteral("TOTALS ") + inf.textFormula(QStringLiteral("TipusMoneda")),
-          QString(), imp(base), imp(total)},
-         true);
+  dissenys::fila(
+      c, cols,
+      {QString(), QStringLiteral("TOTALS ") + inf.textFormula(QStringLiteral("TipusMoneda")),
+       QString(), imp(base), imp(total)},
+      true);
   return c.acabar();
 }
 
-// The expense book: the rows of Temporal as they were written.
+// The expense book: the rows of Temporal as they were written, two printed
+// lines each (the supplier's name below), with the column sums carried from
+// page to page and totalled at the end.
 informes::ModelPagines dissenyDespeses(const Informe& inf) {
+  // Twelve amount columns that hold totals up to 999.999.999.999,99 take the
+  // width of the sheet: the tax number and the name go to the second line.
+  constexpr int kImports = 12;
+  constexpr double kMida = 6.0, kAlt = 3.4;
   Composicio c(QSizeF(297.0, 210.0));
   const double x = c.esquerra();
-  QList<Composicio::Columna> cols{{x, 17}, {x + 18, 14}, {x + 33, 18}, {x + 52, 40}};
-  for (int i = 0; i < 12; ++i) cols.append({x + 93 + i * 15.3, 15, kDreta});
-  posarCapcalera(c,
-                 {QStringLiteral("LLIBRE DE DESPESES"), inf.textFormula(QStringLiteral("Titol")),
-                  nomEmpresa(inf)},
-                 cols,
-                 {QStringLiteral("Data"), QStringLiteral("Factura"), QStringLiteral("NIF"),
-                  QStringLiteral("Proveïdor"), QStringLiteral("Personal"),
-                  QStringLiteral("Compres"), QStringLiteral("Energia"), QStringLiteral("Lloguers"),
-                  QStringLiteral("Tributs"), QStringLiteral("Reparac."),
-                  QStringLiteral("Int./Ass."), QStringLiteral("Amortitz."), QStringLiteral("Varis"),
-                  QStringLiteral("IVA"), QStringLiteral("Retenció"), QStringLiteral("Total")});
+  QList<Composicio::Columna> cols{{x, 13}, {x + 14, 17}};
+  const double pas = (c.dreta() - (x + 32)) / kImports;
+  for (int i = 0; i < kImports; ++i) cols.append({x + 32 + i * pas, pas - 0.2, kDreta});
+  QList<Composicio::Columna> colsSumes{{x, 31}};
+  colsSumes += cols.mid(2);
+  const QList<Composicio::Columna> colsNom{{x + 14, 17}, {x + 32, 120}};
+
+  std::array<double, kImports> sumes{};
+  bool acabant = false;
+  auto filaSumes = [&](Composicio& k, const QString& etiqueta) {
+    QStringList t{etiqueta};
+    for (double s : sumes) t << imp(s);
+    dissenys::fila(k, colsSumes, t, true, kAlt, kMida);
+  };
+  const QString empresa = nomEmpresa(inf);
+  const QString subtitol = inf.textFormula(QStringLiteral("Titol"));
+  c.capcalera = [&](Composicio& k) {
+    dissenys::capcalera(k, empresa, QStringLiteral("LLIBRE DE DESPESES"), subtitol,
+                        QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()));
+    dissenys::fila(
+        k, cols,
+        {QStringLiteral("Data"), QStringLiteral("Factura"), QStringLiteral("Personal"),
+         QStringLiteral("Compres"), QStringLiteral("Energia"), QStringLiteral("Lloguers"),
+         QStringLiteral("Tributs"), QStringLiteral("Reparacions"), QStringLiteral("Int./Assegur."),
+         QStringLiteral("Amortització"), QStringLiteral("Varis"), QStringLiteral("IVA"),
+         QStringLiteral("Retenció"), QStringLiteral("Total")},
+        true, kAlt, kMida);
+    dissenys::fila(k, colsNom, {QStringLiteral("NIF"), QStringLiteral("Proveïdor")}, true, kAlt,
+                   kMida);
+    k.linia(k.esquerra(), k.dreta());
+    k.avancar(1);
+    if (k.numeroPagina() > 1) filaSumes(k, QStringLiteral("Suma anterior"));
+  };
+  c.peu = [&](Composicio& k) {
+    if (!acabant) filaSumes(k, QStringLiteral("Suma i segueix"));
+  };
+
   QSqlQuery q(inf.connexio(1));
   q.setForwardOnly(true);
   QString sql = QStringLiteral("SELECT ");
@@ -240,59 +388,49 @@ informes::ModelPagines dissenyDespeses(const Informe& inf) {
   sql += QStringLiteral(" FROM \"Temporal\" WHERE \"Empresa\" = ? ORDER BY rowid");
   if (q.prepare(sql) && data::executar(q, {inf.formula(QStringLiteral("Empresa")).toInt()})) {
     while (q.next()) {
-      QStringList t;
-      for (int i = 0; i < 16; ++i) t << q.value(i).toString();
-      c.fila(cols, t, false, 4.5, 6.5);
+      c.reservar(2 * kAlt + 0.5);  // both lines of a row on one page
+      QStringList t{q.value(0).toString(), q.value(1).toString()};
+      for (int i = 0; i < kImports; ++i) {
+        const QString v = q.value(4 + i).toString();
+        t << v;
+        sumes[i] = arr(sumes[i] + dissenys::llegirImport(v));
+      }
+      dissenys::fila(c, cols, t, false, kAlt, kMida);
+      dissenys::fila(c, colsNom, {q.value(2).toString(), q.value(3).toString()}, false, kAlt,
+                     kMida);
+      c.avancar(0.5);
     }
   }
-  return c.acabar();
-}
-
-// The income book: the sales invoices of the period and set.
-informes::ModelPagines dissenyIngressos(const Informe& inf) {
-  Composicio c;
-  const double x = c.esquerra();
-  const QList<Composicio::Columna> cols{{x, 18},      {x + 19, 18, kDreta},  {x + 40, 22},
-                                        {x + 63, 70}, {x + 134, 26, kDreta}, {x + 162, 27, kDreta}};
-  posarCapcalera(c,
-                 {QStringLiteral("LLIBRE D'INGRESSOS"), inf.textFormula(QStringLiteral("Titol")),
-                  nomEmpresa(inf)},
-                 cols,
-                 {QStringLiteral("Data"), QStringLiteral("Factura"), QStringLiteral("Client"),
-                  QStringLiteral("Nom"), QStringLiteral("Base"), QStringLiteral("Total")});
-  double base = 0.0, total = 0.0;
-  for (const Factura& f : factures(inf, true)) {
-    c.fila(cols, {f.data.toString(QStringLiteral("dd/MM/yy")), f.numero, QString::number(f.codi),
-                  f.nom, imp(f.base), imp(f.total)});
-    base += f.base;
-    total += f.total;
-  }
-  c.reservar(6);
+  c.reservar(kAlt + 1.5);
+  acabant = true;
   c.linia(x, c.dreta());
   c.avancar(1);
-  c.fila(cols,
-         {QString(), QString(), QString(),
-          QStringLiteral("TOTALS ") + inf.textFormula(QStringLiteral("TipusMoneda")), imp(base),
-          imp(total)},
-         true);
+  filaSumes(c, QStringLiteral("Total"));
   return c.acabar();
 }
 
 const bool kRegistrats = [] {
   using informes::registrarDisseny;
   registrarDisseny(QStringLiteral("FacturesClients.rpt"),
-                   [](const Informe& i) { return dissenyFactures(i, true, false); });
+                   [](const Informe& i) { return dissenyLlistat(i, true); });
   registrarDisseny(QStringLiteral("FacturesProveïdors.rpt"),
-                   [](const Informe& i) { return dissenyFactures(i, false, false); });
-  registrarDisseny(QStringLiteral("FacturesClientsIVA.rpt"),
-                   [](const Informe& i) { return dissenyFactures(i, true, true); });
-  registrarDisseny(QStringLiteral("FacturesProveïdorsIVA.rpt"),
-                   [](const Informe& i) { return dissenyFactures(i, false, true); });
+                   [](const Informe& i) { return dissenyLlistat(i, false); });
+  registrarDisseny(QStringLiteral("FacturesClientsIVA.rpt"), [](const Informe& i) {
+    return dissenyLlibreIVA(i, true, i.textFormula(QStringLiteral("Titol")),
+                            i.textFormula(QStringLiteral("Titol2")));
+  });
+  registrarDisseny(QStringLiteral("FacturesProveïdorsIVA.rpt"), [](const Informe& i) {
+    return dissenyLlibreIVA(i, false, i.textFormula(QStringLiteral("Titol")),
+                            i.textFormula(QStringLiteral("Titol2")));
+  });
   registrarDisseny(QStringLiteral("ResumFacturesclients.rpt"),
                    [](const Informe& i) { return dissenyResum(i, true); });
   registrarDisseny(QStringLiteral("ResumFacturesProveïdors.rpt"),
                    [](const Informe& i) { return dissenyResum(i, false); });
-  registrarDisseny(QStringLiteral("Ingressos.rpt"), dissenyIngressos);
+  registrarDisseny(QStringLiteral("Ingressos.rpt"), [](const Informe& i) {
+    return dissenyLlibreIVA(i, true, QStringLiteral("LLIBRE D'INGRESSOS"),
+                            i.textFormula(QStringLiteral("Titol")));
+  });
   registrarDisseny(QStringLiteral("Despeses.rpt"), dissenyDespeses);
   return true;
 }();

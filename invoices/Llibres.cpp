@@ -1,12 +1,15 @@
 #include "invoices/Llibres.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "data/BaseDades.h"
+#include "data/Sentencia.h"
 #include "invoices/FacturaLogica.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -41,20 +44,28 @@ struct Proveidor {
   QString nom;
 };
 
-Proveidor proveidor(int dadesEmpresa, const QVariant& codi) {
+// The suppliers of the company's data, read once: by code, the first row
+// stored.
+using Proveidors = QHash<QString, Proveidor>;
+
+bool llegirProveidors(int dadesEmpresa, Proveidors* r, QString* error) {
   QSqlQuery q(estat().BDFacturacio());
-  Proveidor p;
-  if (q.prepare(QStringLiteral("SELECT \"nif\", \"Nom\" FROM \"Proveïdors\" WHERE \"Empresa\" = ? "
-                               "AND \"CodiDeProveïdor\" = ? ORDER BY rowid LIMIT 1")) &&
-      data::executar(q, {dadesEmpresa, codi}) && q.next()) {
-    p.nif = q.value(0).toString();
-    p.nom = q.value(1).toString();
+  q.setForwardOnly(true);
+  if (!data::consulta(q,
+                      QStringLiteral("SELECT \"CodiDeProveïdor\", \"nif\", \"Nom\" FROM "
+                                     "\"Proveïdors\" WHERE \"Empresa\" = ? ORDER BY rowid"),
+                      {dadesEmpresa}, error))
+    return false;
+  while (q.next()) {
+    if (q.value(0).isNull()) continue;
+    const QString codi = q.value(0).toString();
+    if (!r->contains(codi)) r->insert(codi, {q.value(1).toString(), q.value(2).toString()});
   }
-  return p;
+  return true;
 }
 
-bool inserir(QSqlQuery& ins, const QVariantList& valors, QString* error) {
-  return data::executar(ins, valors, error);
+Proveidor proveidor(const Proveidors& proveidors, const QVariant& codi) {
+  return codi.isNull() ? Proveidor() : proveidors.value(codi.toString());
 }
 
 }  // namespace
@@ -78,28 +89,38 @@ bool AgruparDespeses(const CriterisLlibre& c, const Progres& progres, QString* e
   }
   sql += QStringLiteral(" ORDER BY rowid");
   QSqlQuery q(estat().BDFacturacio());
-  if (!q.prepare(sql) || !data::executar(q, valors, error)) return false;
-  int total = 0;
-  while (q.next()) ++total;
+  q.setForwardOnly(true);
+  if (!data::consulta(q, sql, valors, error)) return false;
+  // Read once, so that the progress knows the count.
+  std::vector<QVariantList> factures;
+  while (q.next()) {
+    QVariantList f;
+    f.reserve(21);
+    for (int i = 0; i < 21; ++i) f << q.value(i);
+    factures.push_back(std::move(f));
+  }
+  q.finish();
+  const int total = static_cast<int>(factures.size());
+  Proveidors proveidors;
+  if (!llegirProveidors(c.dadesEmpresa, &proveidors, error)) return false;
 
-  QSqlQuery ins(tmp);
-  if (!ins.prepare(kInserir)) {
-    if (error) *error = ins.lastError().text();
+  data::Sentencia ins(tmp, kInserir);
+  if (!ins.ok()) {
+    if (error) *error = ins.error();
     return false;
   }
-  int posicio = 0;
-  for (bool hi = q.first(); hi; hi = q.next(), ++posicio) {
+  for (int posicio = 0; posicio < total; ++posicio) {
     if (progres) progres(posicio, total);
-    QString numero = textPla(q.value(1).toDouble());
-    if (q.value(2).toBool()) numero.prepend(QStringLiteral("E "));
-    const Proveidor p = proveidor(c.dadesEmpresa, q.value(3));
+    const QVariantList& v = factures[static_cast<size_t>(posicio)];
+    QString numero = textPla(v[1].toDouble());
+    if (v[2].toBool()) numero.prepend(QStringLiteral("E "));
+    const Proveidor p = proveidor(proveidors, v[3]);
 
     std::array<double, 9> columnes{};
     double inversions = 0.0;
     for (int k = 0; k < 3; ++k) {
-      const double import =
-          data::arrodonir(q.value(4 + k).toDouble() - q.value(7 + k).toDouble(), c.decimals);
-      const QString categoria = q.value(10 + k).toString();
+      const double import = data::arrodonir(v[4 + k].toDouble() - v[7 + k].toDouble(), c.decimals);
+      const QString categoria = v[10 + k].toString();
       if (categoria == kInversions) {
         inversions += import;
         continue;
@@ -108,15 +129,15 @@ bool AgruparDespeses(const CriterisLlibre& c, const Progres& progres, QString* e
         if (kCategories[i] && categoria == QLatin1String(kCategories[i])) columnes[i] += import;
     }
     double quotes = 0.0;
-    for (int i = 13; i <= 18; ++i) quotes += q.value(i).toDouble();
+    for (int i = 13; i <= 18; ++i) quotes += v[i].toDouble();
 
-    QVariantList fila{c.empresa, data::dataDeSql(q.value(0)).toString(QStringLiteral("dd/MM/yyyy")),
+    QVariantList fila{c.empresa, data::dataDeSql(v[0]).toString(QStringLiteral("dd/MM/yyyy")),
                       numero, p.nif, p.nom};
     for (size_t i = 0; i < columnes.size(); ++i)
       fila << (kCategories[i] && columnes[i] != 0.0 ? mascara(columnes[i], c.decimals) : QString());
-    fila << mascara(quotes, c.decimals) << mascara(q.value(19).toDouble(), c.decimals)
-         << mascara(q.value(20).toDouble() - inversions, c.decimals);
-    if (!inserir(ins, fila, error)) return false;
+    fila << mascara(quotes, c.decimals) << mascara(v[19].toDouble(), c.decimals)
+         << mascara(v[20].toDouble() - inversions, c.decimals);
+    if (!ins.executar(fila, error)) return false;
   }
   return t.commit(error);
 }
@@ -141,19 +162,24 @@ double amortitzacioPeriode(const QDate& data, int anys, double valorCost, double
 
 bool CalcularInversions(const CriterisLlibre& c, const Progres& progres, QString* error) {
   QSqlQuery q(estat().BDFacturacio());
-  if (!q.prepare(QStringLiteral("SELECT \"Data\", \"Anys\", \"Valor Cost\", \"%Amortització\", "
-                                "\"Factura\", \"CodiDeProveïdor\" FROM \"Amortitzacions\" WHERE "
-                                "\"Empresa\" = ? ORDER BY \"Data\", rowid")) ||
-      !data::executar(q, {c.empresa}, error))
+  if (!data::consulta(
+          q,
+          QStringLiteral("SELECT \"Data\", \"Anys\", \"Valor Cost\", "
+                         "\"%Amortització\", \"Factura\", \"CodiDeProveïdor\" FROM "
+                         "\"Amortitzacions\" WHERE \"Empresa\" = ? ORDER BY \"Data\", rowid"),
+          {c.empresa}, error))
     return false;
   int total = 0;
   while (q.next()) ++total;
 
+  Proveidors proveidors;
+  if (!llegirProveidors(c.dadesEmpresa, &proveidors, error)) return false;
+
   QSqlDatabase tmp = estat().BDTemporal();
   data::Transaccio t(tmp);
-  QSqlQuery ins(tmp);
-  if (!ins.prepare(kInserir)) {
-    if (error) *error = ins.lastError().text();
+  data::Sentencia ins(tmp, kInserir);
+  if (!ins.ok()) {
+    if (error) *error = ins.error();
     return false;
   }
   int posicio = 0;
@@ -163,14 +189,14 @@ bool CalcularInversions(const CriterisLlibre& c, const Progres& progres, QString
     const double amort = amortitzacioPeriode(d, q.value(1).toInt(), q.value(2).toDouble(),
                                              q.value(3).toDouble(), c.inici, c.fi, c.decimals);
     if (amort == 0.0) continue;
-    const Proveidor p = proveidor(c.dadesEmpresa, q.value(5));
+    const Proveidor p = proveidor(proveidors, q.value(5));
     const QString factura =
         q.value(4).toString() + u'/' + QString::number(d.year() % 100).rightJustified(2, u'0');
     QVariantList fila{c.empresa, c.textFi, factura, p.nif, p.nom};
     for (int i = 5; i <= 11; ++i) fila << QString();
     fila << mascara(amort, c.decimals) << QString() << mascara(0.0, c.decimals)
          << mascara(0.0, c.decimals) << mascara(amort, c.decimals);
-    if (!inserir(ins, fila, error)) return false;
+    if (!ins.executar(fila, error)) return false;
   }
   return t.commit(error);
 }

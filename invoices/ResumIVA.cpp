@@ -81,7 +81,7 @@ ResumIVA calcular(const CriterisFactures& c, bool clients, QString* error, Afegi
   const Consulta cq = consulta(c, clients);
   QSqlQuery q(estat().BDFacturacio());
   q.setForwardOnly(true);
-  if (!q.prepare(cq.sql) || !data::executar(q, cq.valors, error)) return r;
+  if (!data::consulta(q, cq.sql, cq.valors, error)) return r;
   while (q.next()) {
     const QDate d = data::dataDeSql(q.value(0));
     if (!d.isValid() || d < c.inici || d > c.fi) continue;

@@ -65,18 +65,22 @@ QString dosDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 }  // namespace
 
 void CalcularVenciments(double& N, int DPP, int DEP, int DP1, int DP2, int DP3, double Total,
-                        const QString& Data, QuotesVenciments& Quotes, DatesVenciments& Dates) {
+                        const QString& Data, QuotesVenciments& Quotes, DatesVenciments& Dates,
+                        int decimals) {
   if (N > 10) N = 10;
   if (N == 0) N = 1;
   const int n = static_cast<int>(N);
   if (n < 1) return;
 
   // Whole units, halves away from zero; the last takes the remainder, kept to
-  // the cent so that the instalments add up to the total.
+  // the working decimals so that the instalments add up to the total. Where
+  // rounding up would take the first instalments past the total (2 over 4),
+  // they round toward zero instead, so the last never turns against the total.
   const double x = Total / n;
-  const double q = x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
+  double q = x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
+  if (std::fabs((n - 1) * q) > std::fabs(Total)) q = std::trunc(x);
   for (int j = 1; j < n; ++j) Quotes[j] = q;
-  Quotes[n] = data::arrodonir(Total - (n - 1) * q, 2);
+  Quotes[n] = data::arrodonir(Total - (n - 1) * q, qMax(0, decimals));
 
   const QDate inici = llegirData(Data);
   int D = inici.day(), M = inici.month(), Y = inici.year() % 100;

@@ -332,7 +332,7 @@ ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament
   ResultatDesar r;
   try {
     data::Transaccio trComptabilitat(ctx.Comptabilitat);
-    if (!trComptabilitat.ok()) throw Fallada{ctx.Comptabilitat.lastError().text()};
+    if (!trComptabilitat.ok()) throw Fallada{trComptabilitat.error()};
     PlaComptes pla(ctx.Comptabilitat, ctx.Empresa, ctx.AnyTreball, ctx.Decimals);
 
     if (a.Nou) {
@@ -383,8 +383,9 @@ ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament
         const QList<FilaRepartiment> files = a.Repartiments.files(l.NumeroCC);
         const QString costat = l.Haver != 0 ? QStringLiteral("H") : QStringLiteral("D");
         for (const FilaRepartiment& f : files)
-          executar(*insCC, {ctx.Empresa, seguentCC, dataSql, esp(a.Oficial), f.CentreCost.toUpper(),
-                            subcompte, costat, f.Percentatge, f.Import});
+          executar(*insCC,
+                   {ctx.Empresa, seguentCC, dataSql, esp(a.Oficial), f.CentreCost.toUpper(),
+                    subcompte, costat, f.Percentatge, data::arrodonir(f.Import, ctx.Decimals)});
         if (!files.isEmpty()) numeroCC = seguentCC;
         ++seguentCC;
       }
@@ -403,7 +404,7 @@ ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament
     std::optional<data::Transaccio> trFacturacio;
     if (a.esFactura() && factura) {
       trFacturacio.emplace(ctx.Facturacio);
-      if (!trFacturacio->ok()) throw Fallada{ctx.Facturacio.lastError().text()};
+      if (!trFacturacio->ok()) throw Fallada{trFacturacio->error()};
       marcarFactura(ctx, a, *factura);
     }
     QString error;
@@ -445,7 +446,7 @@ ResultatPatro DesarPatro(QSqlDatabase db, const QString& descripcio,
   }
   try {
     data::Transaccio tr(db);
-    if (!tr.ok()) throw Fallada{db.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     QSqlQuery esborrar =
         preparar(db, QStringLiteral("DELETE FROM \"Patrons\" WHERE \"Descripcio\" = ?"));
     executar(esborrar, {descripcio});

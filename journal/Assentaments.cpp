@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
 #include "journal/Esborrar.h"
@@ -522,6 +523,10 @@ void Assentaments::DesarAssentament() {
   a.FacturaClient = FacturaClient_;
   a.Linies = linies();
   a.Repartiments = repartiments_;
+  if (CalConfirmarAnyTancat(ContextAssentaments::deEstat(), a.tipusDesat(), Oficial_) &&
+      !preguntarAssentaments(this, preguntaAnyTancat(estat().AnyTreball, false),
+                             QMessageBox::Warning))
+    return;
 
   // Input is held back while the save yields to repaint its progress, so
   // that no second save or edit starts meanwhile.

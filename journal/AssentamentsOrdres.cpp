@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
 #include "journal/Esborrar.h"
@@ -99,6 +100,10 @@ void Assentaments::ordreEsborrar() {
   }
   if (!preguntarAssentaments(this, preguntaEsborrar(QString::number(NumeroCarregat_)),
                              QMessageBox::Question))
+    return;
+  if (CalConfirmarAnyTancat(ContextAssentaments::deEstat(), TipusAss_, Oficial_) &&
+      !preguntarAssentaments(this, preguntaAnyTancat(estat().AnyTreball, true),
+                             QMessageBox::Warning))
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Barra_->setVisible(true);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "shell/Entrada.h"
 
 namespace {
@@ -131,11 +132,15 @@ bool construirConsulta(QList<Criteri>& criteris, int32_t empresa, int16_t any, b
           return fallar(QStringLiteral("Número incorrecte: %1").arg(c.Valor));
         break;
       case Forma::Text:
-        valor = like ? patroLike(c.Valor) : c.Valor;
+        valor = data::valorText(like ? patroLike(c.Valor) : c.Valor);
         break;
     }
-    // Field and comparison are checked against the fixed lists above.
-    text += QLatin1Char('"') + c.Camp + QLatin1Char('"');
+    // Field and comparison are checked against the fixed lists above. The
+    // subaccount is a key, never missing; the other texts are optional.
+    if (formaDe(c.Camp) == Forma::Text && c.Camp != QLatin1String("Subcompte"))
+      text += data::textCriteri(c.Camp);
+    else
+      text += QLatin1Char('"') + c.Camp + QLatin1Char('"');
     if (like)
       text += formaDe(c.Camp) == Forma::Text ? QStringLiteral(" LIKE ? ESCAPE '\\'")
                                              : QStringLiteral(" LIKE ?");

@@ -169,16 +169,17 @@ void EntradaCC::showEvent(QShowEvent* e) {
 void EntradaCC::CarregarRepartiment() {
   Cursor cursor;
   files_ = filesDeRepartiment(repartiments_.files(numero_),
-                              centresEmpresa(estat().BDComptabilitat(), estat().Empresa));
+                              centresEmpresa(estat().BDComptabilitat(), estat().Empresa),
+                              estat().DecimalsTreball);
   refrescar();
   canviat_ = false;
 }
 
 void EntradaCC::CalcularSumesCC() {
-  const SumesCC s = ::CalcularSumesCC(files_, importLinia_);
+  const SumesCC s = ::CalcularSumesCC(files_, importLinia_, estat().DecimalsTreball);
   refrescar();
-  lbDescompte_->setText(textImportCC(s.Percentatge) + u'%');
-  lbSuma_->setText(textImportCC(s.Import));
+  lbDescompte_->setText(textTotalPercentatge(s.Percentatge));
+  lbSuma_->setText(textImportCC(s.Import, estat().DecimalsTreball));
 }
 
 void EntradaCC::refrescar() {
@@ -259,11 +260,11 @@ void EntradaCC::tancarEditor() {
       files_[f].Codi = t;
       break;
     case kColPercentatge:
-      dins = commitPercentatge(files_, f, t, importLinia_);
+      dins = commitPercentatge(files_, f, t, importLinia_, estat().DecimalsTreball);
       if (!dins) Missatge(QMessageBox::Information, kTitol, kSobrepassat100, QMessageBox::Ok, this);
       break;
     case kColImportCC:
-      dins = commitImport(files_, f, t, importLinia_);
+      dins = commitImport(files_, f, t, importLinia_, estat().DecimalsTreball);
       if (!dins)
         Missatge(QMessageBox::Information, kTitol, kSobrepassatImport, QMessageBox::Ok, this);
       break;

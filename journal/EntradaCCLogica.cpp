@@ -45,10 +45,12 @@ std::optional<CentreCost> llegirCentre(QSqlDatabase db, int32_t empresa, const Q
 
 QString textPercentatge(double p) { return textImport(p); }
 
-QString textImportCC(double import) { return textImportCarregat(import, 2); }
+QString textImportCC(double import, int decimals) { return textImportCarregat(import, decimals); }
+
+QString textTotalPercentatge(double p) { return textImportCarregat(p, 2) + u'%'; }
 
 QList<FilaGraellaCC> filesDeRepartiment(const QList<FilaRepartiment>& desades,
-                                        const QList<CentreCost>& centres) {
+                                        const QList<CentreCost>& centres, int decimals) {
   QList<FilaGraellaCC> r;
   for (const FilaRepartiment& d : desades) {
     FilaGraellaCC f;
@@ -60,20 +62,20 @@ QList<FilaGraellaCC> filesDeRepartiment(const QList<FilaRepartiment>& desades,
         break;
       }
     f.Percentatge = textPercentatge(d.Percentatge);
-    f.Import = textImportCC(d.Import);
+    f.Import = textImportCC(d.Import, decimals);
     r << f;
   }
   r << FilaGraellaCC{};
   return r;
 }
 
-SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia) {
+SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia, int decimals) {
   SumesCC s;
   for (FilaGraellaCC& f : files) {
     double p = 0;
     if (!numero(f.Percentatge, &p)) p = 0;
-    const double import = p / 100.0 * importLinia;
-    f.Import = textImportCC(import);
+    const double import = data::arrodonir(p / 100.0 * importLinia, decimals);
+    f.Import = textImportCC(import, decimals);
     s.Percentatge += p;
     s.Import += import;
   }
@@ -94,16 +96,17 @@ double sumaColumna(const QList<FilaGraellaCC>& files, QString FilaGraellaCC::*ca
 }  // namespace
 
 bool commitPercentatge(QList<FilaGraellaCC>& files, int fila, const QString& text,
-                       double importLinia) {
+                       double importLinia, int decimals) {
   double p = 0;
   files[fila].Percentatge = numero(text, &p) ? textPercentatge(p) : QStringLiteral("0");
   // Shares of two decimals summed as doubles may pass 100 by a hair.
   const bool dins = data::arrodonir(sumaColumna(files, &FilaGraellaCC::Percentatge), 2) <= 100.0;
-  CalcularSumesCC(files, importLinia);
+  CalcularSumesCC(files, importLinia, decimals);
   return dins;
 }
 
-bool commitImport(QList<FilaGraellaCC>& files, int fila, const QString& text, double importLinia) {
+bool commitImport(QList<FilaGraellaCC>& files, int fila, const QString& text, double importLinia,
+                  int decimals) {
   double import = 0;
   const bool esNumero = numero(text, &import);
   files[fila].Import = esNumero ? textPercentatge(import) : text;
@@ -112,7 +115,7 @@ bool commitImport(QList<FilaGraellaCC>& files, int fila, const QString& text, do
   if (dins && esNumero)
     files[fila].Percentatge =
         textPercentatge(importLinia == 0 ? 0.0 : import / importLinia * 100.0);
-  CalcularSumesCC(files, importLinia);
+  CalcularSumesCC(files, importLinia, decimals);
   return dins;
 }
 

@@ -42,12 +42,15 @@ inline const QString kNoTrobat = QStringLiteral("**No trobat**");
 // Grid rows of a stored distribution, each with its centre's name or
 // kNoTrobat, followed by the empty row.
 QList<FilaGraellaCC> filesDeRepartiment(const QList<FilaRepartiment>& desades,
-                                        const QList<CentreCost>& centres);
+                                        const QList<CentreCost>& centres, int decimals);
 
 // Texts of the cells: percentages and committed amounts "##,#0.##",
-// recomputed amounts "##,##.00".
+// recomputed amounts with the working currency's `decimals`, like every
+// other amount of the books (they are stored as shown).
 QString textPercentatge(double p);
-QString textImportCC(double import);
+QString textImportCC(double import, int decimals);
+// The percentage total under the grid, "##,##.00" and "%".
+QString textTotalPercentatge(double p);
 
 struct SumesCC {
   double Percentatge = 0;
@@ -55,19 +58,21 @@ struct SumesCC {
 };
 
 // Rewrites every row's amount as its percentage (0 when the cell is no
-// number) of the line amount, and returns the two totals.
-SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia);
+// number) of the line amount, rounded to `decimals`, and returns the two
+// totals (the amounts' as shown).
+SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia, int decimals);
 
 // Commits of an edited cell. Each returns false when the total it watches is
 // exceeded (the window warns and reopens the editor); the cell keeps what was
 // committed. Both end with CalcularSumesCC.
 // "%": a text that is no number becomes "0"; warns above 100 per cent.
 bool commitPercentatge(QList<FilaGraellaCC>& files, int fila, const QString& text,
-                       double importLinia);
+                       double importLinia, int decimals);
 // "Import": warns when the amounts exceed the line amount (compared by size,
 // so that credit lines typed negative work alike); otherwise the row's
 // percentage becomes the amount's share of the line, 0 for a line of zero.
-bool commitImport(QList<FilaGraellaCC>& files, int fila, const QString& text, double importLinia);
+bool commitImport(QList<FilaGraellaCC>& files, int fila, const QString& text, double importLinia,
+                  int decimals);
 
 // Check of a code typed or chosen for row `fila`.
 enum class EstatCentre {

@@ -52,7 +52,7 @@ ResultatEsborrar EsborrarAssentament(const ContextAssentaments& ctx, int32_t num
   const bool esp = !oficial;
   QString error;
   data::Transaccio trC(ctx.Comptabilitat);
-  if (!trC.ok()) return fallada(ctx.Comptabilitat.lastError().text());
+  if (!trC.ok()) return fallada(trC.error());
 
   QList<LiniaEsborrada> linies;
   {
@@ -120,7 +120,7 @@ ResultatEsborrar EsborrarAssentament(const ContextAssentaments& ctx, int32_t num
                                 ? QStringLiteral("Històric Factures Clients")
                                 : QStringLiteral("Històric Factures Proveïdors");
       trF.emplace(ctx.Facturacio);
-      if (!trF->ok()) return fallada(ctx.Facturacio.lastError().text());
+      if (!trF->ok()) return fallada(trF->error());
       const QVariant inici = data::dataSql(QDate(ctx.AnyTreball, 1, 1));
       const QVariant fi = data::dataSql(QDate(ctx.AnyTreball, 12, 31));
       if (!data::executar(ctx.Facturacio, QString::fromLatin1(kSqlDesmarcarFactura).arg(taula),

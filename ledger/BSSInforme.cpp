@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/BaseDades.h"
+#include "ledger/Dissenys.h"
 #include "platform/reports/Informe.h"
 
 namespace {
@@ -37,14 +38,8 @@ informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
   for (int i = 0; i < (acumulats ? 6 : 3); ++i) cols.append({xImports + i * ample, ample, kDreta});
 
   c.capcalera = [&](Composicio& k) {
-    k.text(x0, 150, 5, nomEmpresa, true, Qt::AlignLeft, 10);
-    k.text(k.dreta() - 40, 40, 5, QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()),
-           false, kDreta, 8);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 6, titol, true, Qt::AlignHCenter, 12);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 5, subtitol, false, Qt::AlignHCenter, 9);
-    k.avancar(8);
+    dissenys::capcalera(k, nomEmpresa, titol, subtitol,
+                        QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()));
     k.text(xImports, 3 * ample, 4, QStringLiteral("PERIODE"), true, Qt::AlignHCenter);
     if (acumulats)
       k.text(xImports + 3 * ample, 3 * ample, 4, QStringLiteral("ACUMULAT"), true,
@@ -54,7 +49,7 @@ informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
                      QStringLiteral("Haver"), QStringLiteral("Saldo")};
     if (acumulats)
       caps << QStringLiteral("Deure") << QStringLiteral("Haver") << QStringLiteral("Saldo");
-    k.fila(cols, caps, true);
+    dissenys::fila(k, cols, caps, true);
     k.linia(x0, k.dreta());
     k.avancar(1);
   };
@@ -69,7 +64,7 @@ informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
       QStringList textos;
       for (int i = 0; i < (acumulats ? 8 : 5); ++i) textos << q.value(i).toString();
       // With subaccounts listed, the levels above them stand out.
-      c.fila(cols, textos, negreta && textos.first().trimmed().size() <= 3);
+      dissenys::fila(c, cols, textos, negreta && textos.first().trimmed().size() <= 3);
     }
   }
   c.reservar(6);
@@ -82,7 +77,7 @@ informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
   if (acumulats)
     totals << inf.textFormula(QStringLiteral("SumaDA")) << inf.textFormula(QStringLiteral("SumaHA"))
            << inf.textFormula(QStringLiteral("SaldoA"));
-  c.fila(cols, totals, true);
+  dissenys::fila(c, cols, totals, true);
   return c.acabar();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/Entrada.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
+#include "shell/Missatges.h"
 
 using namespace ledger;
 
@@ -281,8 +282,10 @@ void Diari::imprimir(LlibreDiari llibre) {
   f.Comptabilitat = estat().CamiComptabilitat;
   f.Facturacio = estat().CamiFacturacio;
   f.CarpetaPrograma = QCoreApplication::applicationDirPath();
-  if (llibre != LlibreDiari::DiariCC) f.Impressores = QPrinterInfo::availablePrinterNames();
-  imprimirLlibre(rpLlistat_, llibre, criteris(), f);
+  f.Impressores = QPrinterInfo::availablePrinterNames();
+  if (imprimirLlibre(rpLlistat_, llibre, criteris(), f) != 0)
+    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
+             QStringLiteral("No s'ha pogut imprimir el llistat."), QMessageBox::Ok, this);
 }
 
 void Diari::ImprimirDiari() { imprimir(LlibreDiari::Diari); }

@@ -114,10 +114,10 @@ void prepararLlibre(informes::Informe& inf, LlibreDiari llibre, const CriterisDi
     inf.setFitxer(fitxer);
     // The control starts this book afresh; every field it uses is written below.
     inf.netejarFormules();
-  } else {
-    if (const auto imp = impressoraCoincident(fonts.Impressores, c.Impressora))
-      inf.setImpressora(*imp);
   }
+  // Every book goes to the printer chosen; with none matching, to the
+  // report's own rather than to one left from an earlier print.
+  inf.setImpressora(impressoraCoincident(fonts.Impressores, c.Impressora).value_or(QString()));
   inf.netejarFormules(1, 30);
   const int darrer = cc ? 4 : 2;
   for (int i = 0; i <= darrer; ++i) inf.setFontDades(i, fonts.Comptabilitat);

@@ -4,9 +4,11 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "data/BaseDades.h"
 #include "journal/Assentament.h"
+#include "ledger/Dissenys.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
 
@@ -74,45 +76,54 @@ QString nomEmpresa(const Informe& inf, LlibreDiari l) {
 }
 
 struct Columnes {
+  QSizeF full;
   QList<Composicio::Columna> c;
   QStringList titols;
 };
 
+// The journal books go landscape: a 50-character title and a 30-character
+// concept beside two amount columns need the width. Amount columns hold the
+// largest totals of the books ("-99.999.999.999,99" in bold).
 Columnes columnes(LlibreDiari l) {
   const Qt::Alignment d = Qt::AlignRight;
+  const QSizeF apaisat(297.0, 210.0), vertical(210.0, 297.0);
   switch (l) {
     case LlibreDiari::Diari:
-      return {{{10, 16},
-               {26, 14, d},
-               {42, 18},
-               {60, 42},
-               {102, 44},
-               {146, 12},
-               {158, 21, d},
-               {179, 21, d}},
+      return {apaisat,
+              {{10, 15},
+               {26, 15, d},
+               {43, 21},
+               {65, 82},
+               {148, 62},
+               {211, 14},
+               {226, 30, d},
+               {257, 30, d}},
               {QStringLiteral("Data"), QStringLiteral("Assent."), QStringLiteral("Subcompte"),
                QStringLiteral("Descripció"), QStringLiteral("Concepte"), QStringLiteral("Doc."),
                QStringLiteral("Deure"), QStringLiteral("Haver")}};
     case LlibreDiari::DiariCC:
-      return {{{10, 16},
-               {26, 14, d},
-               {42, 18},
-               {60, 18},
-               {78, 40},
-               {118, 40},
-               {158, 21, d},
-               {179, 21, d}},
+      return {apaisat,
+              {{10, 15},
+               {26, 15, d},
+               {43, 21},
+               {65, 21},
+               {87, 69},
+               {157, 62},
+               {226, 30, d},
+               {257, 30, d}},
               {QStringLiteral("Data"), QStringLiteral("Assent."), QStringLiteral("Centre"),
                QStringLiteral("Subcompte"), QStringLiteral("Descripció"),
                QStringLiteral("Concepte"), QStringLiteral("Deure"), QStringLiteral("Haver")}};
     case LlibreDiari::Major:
       return {
-          {{10, 16}, {26, 14, d}, {42, 62}, {104, 12}, {116, 28, d}, {144, 28, d}, {172, 28, d}},
+          vertical,
+          {{10, 15}, {26, 15, d}, {43, 58}, {102, 14}, {117, 27, d}, {145, 27, d}, {173, 27, d}},
           {QStringLiteral("Data"), QStringLiteral("Assent."), QStringLiteral("Concepte"),
            QStringLiteral("Doc."), QStringLiteral("Deure"), QStringLiteral("Haver"),
            QStringLiteral("Saldo")}};
     case LlibreDiari::MajorCC:
-      return {{{10, 16}, {26, 14, d}, {42, 18}, {60, 56}, {116, 28, d}, {144, 28, d}, {172, 28, d}},
+      return {vertical,
+              {{10, 15}, {26, 15, d}, {43, 21}, {65, 51}, {117, 27, d}, {145, 27, d}, {173, 27, d}},
               {QStringLiteral("Data"), QStringLiteral("Assent."), QStringLiteral("Subcompte"),
                QStringLiteral("Concepte"), QStringLiteral("Deure"), QStringLiteral("Haver"),
                QStringLiteral("Saldo")}};
@@ -120,9 +131,19 @@ Columnes columnes(LlibreDiari l) {
   return {};
 }
 
+constexpr double kLinia = 4.5;
+
+// The entry number; when both series print, a special entry is marked "E ",
+// as the special invoices are, besides its bold lines.
+QString numeroAssentament(const LiniaLlibre& l, bool ambDues) {
+  const QString n = QString::number(l.Assentament);
+  return ambDues && l.Especial ? QStringLiteral("E ") + n : n;
+}
+
 // The page layout shared by the four books: company, book and page number,
 // subtitle, column headings; the journal books carry their sums from page to
-// page, the ledgers total each subaccount (or centre) with its balance.
+// page, the ledgers total each subaccount (or centre) with its balance and
+// carry it over a page break.
 ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
   const Columnes cols = columnes(llibre);
   const QString empresa = nomEmpresa(inf, llibre);
@@ -131,43 +152,56 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
   int primera = textCru(inf, QStringLiteral("Pagina")).trimmed().toInt(&ok);
   if (!ok) primera = 1;
 
-  Composicio c;
+  Composicio c(cols.full);
   c.setPrimeraPagina(primera);
   const bool diari = !esMajor(llibre);
+  const bool cc = llibre == LlibreDiari::MajorCC;
   double sumaD = diari ? importFormula(textCru(inf, QStringLiteral("SumaDebeInicial"))) : 0;
   double sumaH = diari ? importFormula(textCru(inf, QStringLiteral("SumaHaverInicial"))) : 0;
   bool acabant = false;
-  QString grupActual;  // the ledger's subaccount or centre heading, repeated on a new page
+  // The ledger's subaccount or centre being printed, repeated on a new page
+  // with what it has brought so far.
+  QString grupActual;
+  double d = 0, h = 0, saldo = 0;
 
-  const QList<Composicio::Columna> sumes = {{102, 56}, cols.c.at(cols.c.size() - 2), cols.c.last()};
+  const qsizetype n = cols.c.size();
+  const QList<Composicio::Columna> sumes = {
+      {cols.c.at(n - 4).x, cols.c.at(n - 2).x - cols.c.at(n - 4).x - 1},
+      cols.c.at(n - 2),
+      cols.c.last()};
   const QList<Composicio::Columna> sumesMajor = {
-      {42, 74}, cols.c.at(4), cols.c.at(5), cols.c.at(6)};
+      {43, cols.c.at(4).x - 44}, cols.c.at(4), cols.c.at(5), cols.c.at(6)};
 
   c.capcalera = [&](Composicio& k) {
-    k.fila({{k.esquerra(), 80}, {60, 90, Qt::AlignHCenter}, {150, 50, Qt::AlignRight}},
-           {empresa, titolLlibre(llibre),
-            QStringLiteral("Pàgina: ") + QString::number(k.numeroPagina())},
-           true, 5.0, 9.0);
-    k.fila({{k.esquerra(), k.amplada(), Qt::AlignHCenter}}, {titol}, false, 5.0);
-    k.fila(cols.c, cols.titols, true);
+    dissenys::capcalera(k, empresa, titolLlibre(llibre), titol,
+                        QStringLiteral("Pàgina: ") + QString::number(k.numeroPagina()));
+    dissenys::fila(k, cols.c, cols.titols, true);
     k.linia(k.esquerra(), k.dreta());
     k.avancar(1.0);
     if (diari && (k.numeroPagina() > primera || sumaD != 0 || sumaH != 0))
-      k.fila(sumes, {QStringLiteral("Suma anterior"), imp(sumaD), imp(sumaH)}, true);
-    if (!diari && !grupActual.isEmpty() && !acabant)
-      k.fila({{k.esquerra(), k.amplada()}}, {grupActual + QStringLiteral(" (continuació)")}, true);
+      dissenys::fila(k, sumes, {QStringLiteral("Suma anterior"), imp(sumaD), imp(sumaH)}, true);
+    if (!diari && !grupActual.isEmpty() && !acabant) {
+      dissenys::fila(k, {{k.esquerra(), k.amplada()}},
+                     {grupActual + QStringLiteral(" (continuació)")}, true);
+      dissenys::fila(k, sumesMajor, {QStringLiteral("Suma anterior"), imp(d), imp(h), imp(saldo)},
+                     true);
+    }
   };
   c.peu = [&](Composicio& k) {
-    if (!diari || acabant) return;
-    k.fila(sumes, {QStringLiteral("Suma i segueix"), imp(sumaD), imp(sumaH)}, true);
+    if (acabant) return;
+    if (diari)
+      dissenys::fila(k, sumes, {QStringLiteral("Suma i segueix"), imp(sumaD), imp(sumaH)}, true);
+    else if (!grupActual.isEmpty())
+      dissenys::fila(k, sumesMajor, {QStringLiteral("Suma i segueix"), imp(d), imp(h), imp(saldo)},
+                     true);
   };
 
   QList<LiniaLlibre> linies;
   QString error;
   c.reservar(0);
   if (!liniesLlibre(inf, llibre, &linies, &error)) {
-    c.fila({{c.esquerra(), c.amplada()}},
-           {QStringLiteral("No s'han pogut llegir els apunts: ") + error});
+    dissenys::fila(c, {{c.esquerra(), c.amplada()}},
+                   {QStringLiteral("No s'han pogut llegir els apunts: ") + error});
     acabant = true;
     return c.acabar();
   }
@@ -176,97 +210,124 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
   const bool ambDues = negre == 3;  // special lines in bold when both series print
 
   if (diari) {
+    // An entry that fits on a page is not split: it starts on the next one.
+    const double capacitat = c.baix() - c.y() - kLinia;
+    auto mateix = [](const LiniaLlibre& a, const LiniaLlibre& b) {
+      return a.Assentament == b.Assentament && a.Especial == b.Especial && a.Data == b.Data;
+    };
     for (qsizetype i = 0; i < linies.size(); ++i) {
       const LiniaLlibre& l = linies.at(i);
-      if (i > 0 && (linies.at(i - 1).Assentament != l.Assentament ||
-                    linies.at(i - 1).Especial != l.Especial || linies.at(i - 1).Data != l.Data))
-        c.linia(c.esquerra(), c.dreta());
-      QStringList t = {l.Data.toString(QStringLiteral("dd/MM/yy")), QString::number(l.Assentament)};
+      if (i == 0 || !mateix(linies.at(i - 1), l)) {
+        qsizetype j = i;
+        while (j < linies.size() && mateix(linies.at(j), l)) ++j;
+        const double alcada = kLinia * static_cast<double>(j - i);
+        c.reservar(alcada <= capacitat ? alcada : kLinia);
+        if (i > 0) c.linia(c.esquerra(), c.dreta());
+      }
+      QStringList t = {l.Data.toString(QStringLiteral("dd/MM/yy")), numeroAssentament(l, ambDues)};
       if (llibre == LlibreDiari::DiariCC) t << l.CentreCost;
       t << l.Subcompte << l.Titol << l.Concepte;
       if (llibre == LlibreDiari::Diari) t << l.Document;
       t << impLinia(l.Deure) << impLinia(l.Haver);
-      c.fila(cols.c, t, ambDues && l.Especial);
+      dissenys::fila(c, cols.c, t, ambDues && l.Especial);
       sumaD = arr(sumaD + l.Deure);
       sumaH = arr(sumaH + l.Haver);
     }
     acabant = true;
     c.reservar(5.0);
     c.linia(c.esquerra(), c.dreta());
-    c.fila(sumes, {QStringLiteral("Total"), imp(sumaD), imp(sumaH)}, true);
+    dissenys::fila(c, sumes, {QStringLiteral("Total"), imp(sumaD), imp(sumaH)}, true);
     return c.acabar();
   }
 
   // The ledgers: one group per subaccount (or centre) with its running balance,
-  // which starts from the lines of the working year before the period.
+  // which starts from the lines of the working year before the period. A
+  // subaccount with a balance brought forward and no line in the period is
+  // printed too, so that the grand total holds every balance it adds.
+  auto clauDe = [cc](const LiniaLlibre& l) { return cc ? l.CentreCost : l.Subcompte; };
   QHash<QString, QPair<double, double>> anterior;
+  QHash<QString, QString> noms;
+  QStringList claus;
   {
     QList<LiniaLlibre> previes;
     if (!liniesLlibre(inf, llibre, &previes, &error, true)) {
-      c.fila({{c.esquerra(), c.amplada()}},
-             {QStringLiteral("No s'han pogut llegir els apunts: ") + error});
+      dissenys::fila(c, {{c.esquerra(), c.amplada()}},
+                     {QStringLiteral("No s'han pogut llegir els apunts: ") + error});
       acabant = true;
       return c.acabar();
     }
     for (const LiniaLlibre& l : previes) {
-      QPair<double, double>& s =
-          anterior[llibre == LlibreDiari::MajorCC ? l.CentreCost : l.Subcompte];
+      QPair<double, double>& s = anterior[clauDe(l)];
       s.first = arr(s.first + l.Deure);
       s.second = arr(s.second + l.Haver);
+      noms.insert(clauDe(l), cc ? l.NomCentre : l.Titol);
     }
   }
+  for (const LiniaLlibre& l : linies) {
+    if (claus.isEmpty() || claus.last() != clauDe(l)) claus << clauDe(l);
+    noms.insert(clauDe(l), cc ? l.NomCentre : l.Titol);
+  }
+  {
+    QStringList sols;
+    for (auto it = anterior.cbegin(); it != anterior.cend(); ++it)
+      if ((it->first != 0 || it->second != 0) && !claus.contains(it.key())) sols << it.key();
+    std::sort(sols.begin(), sols.end(), [](const QString& a, const QString& b) {
+      return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& k : sols) {
+      qsizetype p = 0;
+      while (p < claus.size() && claus.at(p).compare(k, Qt::CaseInsensitive) < 0) ++p;
+      claus.insert(p, k);
+    }
+  }
+
   double totalD = 0, totalH = 0;
   qsizetype i = 0;
-  while (i < linies.size()) {
-    const LiniaLlibre& primer = linies.at(i);
-    const QString clau = llibre == LlibreDiari::MajorCC ? primer.CentreCost : primer.Subcompte;
-    const QString nom = llibre == LlibreDiari::MajorCC ? primer.NomCentre : primer.Titol;
+  const QString prefix = cc ? QStringLiteral("Centre de cost: ") : QStringLiteral("Subcompte: ");
+  for (const QString& clau : claus) {
     c.reservar(15.0);
     grupActual.clear();
     c.avancar(1.0);
-    c.fila({{c.esquerra(), c.amplada()}},
-           {(llibre == LlibreDiari::MajorCC ? QStringLiteral("Centre de cost: ")
-                                            : QStringLiteral("Subcompte: ")) +
-            clau + QStringLiteral(" ") + nom},
-           true);
-    grupActual = (llibre == LlibreDiari::MajorCC ? QStringLiteral("Centre de cost: ")
-                                                 : QStringLiteral("Subcompte: ")) +
-                 clau + QStringLiteral(" ") + nom;
-    double d = 0, h = 0, saldo = 0;
+    const QString capGrup = prefix + clau + QStringLiteral(" ") + noms.value(clau);
+    dissenys::fila(c, {{c.esquerra(), c.amplada()}}, {capGrup}, true);
+    d = 0;
+    h = 0;
+    saldo = 0;
     const auto previ = anterior.constFind(clau);
     if (previ != anterior.cend() && (previ->first != 0 || previ->second != 0)) {
       d = previ->first;
       h = previ->second;
       saldo = arr(d - h);
       QStringList t = {QString(), QString()};
-      if (llibre == LlibreDiari::MajorCC)
+      if (cc)
         t << QString() << QStringLiteral("Saldo anterior");
       else
         t << QStringLiteral("Saldo anterior") << QString();
       t << imp(d) << imp(h) << imp(saldo);
-      c.fila(cols.c, t);
+      dissenys::fila(c, cols.c, t);
     }
-    for (; i < linies.size(); ++i) {
+    grupActual = capGrup;
+    for (; i < linies.size() && clauDe(linies.at(i)) == clau; ++i) {
       const LiniaLlibre& l = linies.at(i);
-      if ((llibre == LlibreDiari::MajorCC ? l.CentreCost : l.Subcompte) != clau) break;
+      c.reservar(kLinia);  // a page break carries the sums before this line
       saldo = arr(saldo + l.Deure - l.Haver);
       d = arr(d + l.Deure);
       h = arr(h + l.Haver);
-      QStringList t = {l.Data.toString(QStringLiteral("dd/MM/yy")), QString::number(l.Assentament)};
-      if (llibre == LlibreDiari::MajorCC)
+      QStringList t = {l.Data.toString(QStringLiteral("dd/MM/yy")), numeroAssentament(l, ambDues)};
+      if (cc)
         t << l.Subcompte << l.Concepte;
       else
         t << l.Concepte << l.Document;
       t << impLinia(l.Deure) << impLinia(l.Haver) << imp(saldo);
-      c.fila(cols.c, t, ambDues && l.Especial);
+      dissenys::fila(c, cols.c, t, ambDues && l.Especial);
     }
-    c.linia(116, c.dreta());
-    c.fila(sumesMajor,
-           {(llibre == LlibreDiari::MajorCC ? QStringLiteral("Total centre ")
-                                            : QStringLiteral("Total subcompte ")) +
-                clau,
-            imp(d), imp(h), imp(arr(d - h))},
-           true);
+    c.reservar(kLinia + 0.5);
+    c.linia(cols.c.at(4).x, c.dreta());
+    dissenys::fila(
+        c, sumesMajor,
+        {(cc ? QStringLiteral("Total centre ") : QStringLiteral("Total subcompte ")) + clau, imp(d),
+         imp(h), imp(arr(d - h))},
+        true);
     grupActual.clear();
     totalD = arr(totalD + d);
     totalH = arr(totalH + h);
@@ -275,8 +336,9 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
   c.reservar(6.0);
   c.avancar(1.0);
   c.linia(c.esquerra(), c.dreta());
-  c.fila(sumesMajor, {QStringLiteral("Total"), imp(totalD), imp(totalH), imp(arr(totalD - totalH))},
-         true);
+  dissenys::fila(c, sumesMajor,
+                 {QStringLiteral("Total"), imp(totalD), imp(totalH), imp(arr(totalD - totalH))},
+                 true);
   return c.acabar();
 }
 

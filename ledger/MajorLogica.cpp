@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "journal/Assentament.h"
 #include "shell/Entrada.h"
 
@@ -108,12 +109,9 @@ CriterisMajor construirCriteris(const CaixesCriteri& c) {
     r.Sql += QStringLiteral(" AND \"Assentament\" <= ?");
     r.Valors << v;
   }
-  // Compared as texts: a line with no document or project at all is left out.
-  r.Sql += QStringLiteral(
-      " AND \"Document\" >= ? AND \"Document\" <= ? AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-  // An empty box is the empty text, never Null, which would match nothing.
+  r.Sql += data::rangText(QStringLiteral("Document")) + data::rangText(QStringLiteral("Projecte"));
   for (const QString* t : {&c.DocI, &c.DocF, &c.ProjectI, &c.ProjectF})
-    r.Valors << (t->isNull() ? QStringLiteral("") : *t);
+    r.Valors << data::valorText(*t);
   return r;
 }
 

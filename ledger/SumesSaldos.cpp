@@ -5,9 +5,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <cmath>
 #include <vector>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
+#include "data/Sentencia.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -26,27 +29,47 @@ bool consulta(QSqlQuery& q, const QString& sql, const QVariantList& valors, QStr
 
 bool noZero(double import, int decimals) { return data::arrodonir(import, decimals) != 0.0; }
 
-// Whether a row of these period amounts is written.
+// Whether a code moved in the period: only such codes are written.
+bool teMoviment(const CriterisBSS& c, double deure, double haver) {
+  return noZero(deure, c.Decimals) || noZero(haver, c.Decimals);
+}
+
+// Whether a code that moved is written: a zero balance only with "zeros".
 bool esMostra(const CriterisBSS& c, double deure, double haver) {
-  return (noZero(deure, c.Decimals) || noZero(haver, c.Decimals)) &&
-         (c.Zeros || noZero(deure - haver, c.Decimals));
+  return c.Zeros || noZero(deure - haver, c.Decimals);
+}
+
+// The finest level ticked (3 = subaccounts): the totals of the books are
+// taken from its rows, whichever rows are shown.
+int nivellTotals(const CriterisBSS& c) {
+  for (int n = 3; n > 0; --n)
+    if (c.Nivells[static_cast<size_t>(n)]) return n;
+  return 0;
+}
+
+void sumar(TotalsBSS* t, double dp, double hp, double da, double ha) {
+  t->SumaDeureP += dp;
+  t->SumaHaverP += hp;
+  t->SumaDeureA += da;
+  t->SumaHaverA += ha;
 }
 
 // Writes the rows of one computation: empties Temporal, appends, commits.
 class EscriptorTemporal {
  public:
-  EscriptorTemporal(const CriterisBSS& c, QSqlDatabase temporal, TotalsBSS* totals)
-      : c_(c), db_(temporal), tr_(temporal), q_(temporal), totals_(totals) {}
+  EscriptorTemporal(const CriterisBSS& c, QSqlDatabase temporal)
+      : c_(c),
+        db_(temporal),
+        tr_(temporal),
+        ins_(temporal, QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", "
+                                      "\"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", \"Camp6\", "
+                                      "\"Camp7\", \"Camp8\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
+  }
 
   bool obrir(QString* error) {
-    *totals_ = TotalsBSS();
     if (!tr_.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
     if (!data::executar(db_, QStringLiteral("DELETE FROM \"Temporal\""), {}, error)) return false;
-    return q_.prepare(QStringLiteral(
-               "INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", \"Camp2\", \"Camp3\", "
-               "\"Camp4\", \"Camp5\", \"Camp6\", \"Camp7\", \"Camp8\") "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) ||
-           falla(error, q_.lastError().text());
+    return ins_.ok() || falla(error, ins_.error());
   }
 
   // `acumulatsBuits`: the stored-columns path leaves the accumulated columns
@@ -54,24 +77,15 @@ class EscriptorTemporal {
   bool afegir(const QString& codi, const QString& titol, double dp, double hp, double da, double ha,
               bool acumulatsBuits, QString* error) {
     const int d = c_.Decimals;
-    QVariantList v{c_.Empresa,
-                   codi,
-                   titol,
-                   textImportBSS(dp, d),
-                   textImportBSS(hp, d),
-                   textImportBSS(dp - hp, d)};
     if (c_.Acumulats)
-      v << textImportBSS(da, d) << textImportBSS(ha, d) << textImportBSS(da - ha, d);
-    else if (acumulatsBuits)
-      v << QStringLiteral("") << QStringLiteral("") << QStringLiteral("");
-    else
-      v << textImportBSS(0, d) << textImportBSS(0, d) << textImportBSS(0, d);
-    if (!data::executar(q_, v, error)) return false;
-    totals_->SumaDeureP += dp;
-    totals_->SumaHaverP += hp;
-    totals_->SumaDeureA += da;
-    totals_->SumaHaverA += ha;
-    return true;
+      return ins_.executar({c_.Empresa, codi, titol, textImportBSS(dp, d), textImportBSS(hp, d),
+                            textImportBSS(dp - hp, d), textImportBSS(da, d), textImportBSS(ha, d),
+                            textImportBSS(da - ha, d)},
+                           error);
+    const QString buit = acumulatsBuits ? QStringLiteral("") : textImportBSS(0, d);
+    return ins_.executar({c_.Empresa, codi, titol, textImportBSS(dp, d), textImportBSS(hp, d),
+                          textImportBSS(dp - hp, d), buit, buit, buit},
+                         error);
   }
 
   bool acabar(QString* error) { return tr_.commit(error); }
@@ -80,8 +94,7 @@ class EscriptorTemporal {
   const CriterisBSS& c_;
   QSqlDatabase db_;
   data::Transaccio tr_;
-  QSqlQuery q_;
-  TotalsBSS* totals_;
+  data::Sentencia ins_;
 };
 
 QString sufix(int mes) {
@@ -136,12 +149,11 @@ QString criteriSerie(const CriterisBSS& c, QVariantList* valors) {
   return QString();
 }
 
-// One line of the journal or of a distribution, as the control breaks read it.
+// The sums of one subaccount over the journal lines or distributions read,
+// in code order.
 struct Moviment {
   QString subcompte;
-  QString data;  // ISO
-  double deure;
-  double haver;
+  double dp, hp, da, ha;
 };
 
 struct Acumulador {
@@ -168,40 +180,40 @@ bool passarMoviments(const CriterisBSS& c, const std::vector<Moviment>& moviment
       if (!titols.contains(codi)) titols.insert(codi, q.value(1).toString());
     }
   }
-  EscriptorTemporal esc(c, temporal, totals);
+  *totals = TotalsBSS();
+  EscriptorTemporal esc(c, temporal);
   if (!esc.obrir(error)) return false;
-  auto buidar = [&](Acumulador& a) {
+  const int nivellTotal = nivellTotals(c);
+  auto buidar = [&](const Acumulador& a, int nivell) {
+    if (!teMoviment(c, a.dp, a.hp)) return true;
+    if (nivell == nivellTotal) sumar(totals, a.dp, a.hp, a.da, a.ha);
     if (!esMostra(c, a.dp, a.hp)) return true;
     const QString titol = titols.value(a.codi.trimmed(), QStringLiteral("*Inexistent* "));
     return esc.afegir(a.codi, titol, a.dp, a.hp, a.da, a.ha, false, error);
   };
-  const QString inici = c.DataI.toString(Qt::ISODate);
   std::array<Acumulador, 4> nivells;
   const int total = static_cast<int>(moviments.size());
   for (int i = 0; i < total; ++i) {
     if (progres) progres(i + 1, total);
     const Moviment& m = moviments[static_cast<size_t>(i)];
-    const bool periode = m.data >= inici;
     for (int n = 0; n < 4; ++n) {
       if (!c.Nivells[static_cast<size_t>(n)]) continue;
       Acumulador& a = nivells[static_cast<size_t>(n)];
       const QString clau = n < 3 ? m.subcompte.left(n + 1) : m.subcompte;
       if (clau != a.codi) {
-        if (!a.codi.isEmpty() && !buidar(a)) return false;
+        if (!a.codi.isEmpty() && !buidar(a, n)) return false;
         a = Acumulador();
         a.codi = clau;
       }
-      if (periode) {
-        a.dp += m.deure;
-        a.hp += m.haver;
-      }
-      a.da += m.deure;
-      a.ha += m.haver;
+      a.dp += m.dp;
+      a.hp += m.hp;
+      a.da += m.da;
+      a.ha += m.ha;
     }
   }
   for (int n = 0; n < 4; ++n) {
-    Acumulador& a = nivells[static_cast<size_t>(n)];
-    if (c.Nivells[static_cast<size_t>(n)] && !a.codi.isEmpty() && !buidar(a)) return false;
+    const Acumulador& a = nivells[static_cast<size_t>(n)];
+    if (c.Nivells[static_cast<size_t>(n)] && !a.codi.isEmpty() && !buidar(a, n)) return false;
   }
   return esc.acabar(error);
 }
@@ -219,7 +231,7 @@ QString mascaraBSS(int decimals) {
 }
 
 QString textImportBSS(double import, int decimals) {
-  return masters::formatMascara(import, mascaraBSS(decimals));
+  return masters::formatImport(import, decimals);
 }
 
 bool CalcularBSSSaldos(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
@@ -232,67 +244,61 @@ bool CalcularBSSSaldos(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
   const QString da = expressio(c, QLatin1Char('D'), 0, l);
   const QString ha = expressio(c, QLatin1Char('H'), 0, l);
 
-  QVariantList valors{c.Empresa, c.AnyTreball, c.SubcI, c.SubcF};
-  QStringList longituds;
-  const int mides[] = {1, 2, 3, c.Digits};
-  for (size_t n = 0; n < 4; ++n) {
-    if (!c.Nivells[n]) continue;
-    longituds << QStringLiteral("?");
-    valors << mides[n];
-  }
-  if (longituds.isEmpty()) longituds << QStringLiteral("NULL");
+  // One read of the year's chart: the rows of the range and of the levels
+  // ticked are written, and every 3-digit account adds into its group and
+  // subgroup, which hold no postings of their own; the code range does not
+  // limit those sums.
   QSqlQuery q(comptabilitat);
   q.setForwardOnly(true);
   if (!consulta(q,
-                QStringLiteral("SELECT \"Codi\", \"Titol\", %1, %2, %3, %4 FROM \"Pla\" "
-                               "WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND \"Codi\" "
-                               ">= ? AND \"Codi\" <= ? AND length(trim(\"Codi\")) IN (%5)")
-                    .arg(dp, hp, da, ha, longituds.join(QStringLiteral(", "))),
-                valors, error))
+                QStringLiteral("SELECT \"Codi\", trim(\"Codi\"), \"Titol\", %1, %2, %3, %4, "
+                               "\"Codi\" >= ? AND \"Codi\" <= ? FROM \"Pla\" "
+                               "WHERE \"Empresa\" = ? AND \"AnyTreball\" = ?")
+                    .arg(dp, hp, da, ha),
+                {c.SubcI, c.SubcF, c.Empresa, c.AnyTreball}, error))
     return false;
   struct Fila {
-    QString codi, titol;
-    double dp, hp, da, ha;
+    QString codi, retallat, titol;
+    std::array<double, 4> imports;
+    int nivell;
   };
   std::vector<Fila> files;
-  while (q.next())
-    files.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                     q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()});
+  QHash<QString, std::array<double, 4>> grups;
+  const int mides[] = {1, 2, 3, c.Digits};
+  while (q.next()) {
+    const QString retallat = q.value(1).toString();
+    const std::array<double, 4> imports{q.value(3).toDouble(), q.value(4).toDouble(),
+                                        q.value(5).toDouble(), q.value(6).toDouble()};
+    if (retallat.size() == 3) {
+      for (int n : {1, 2}) {
+        std::array<double, 4>& g = grups[retallat.left(n)];
+        for (size_t k = 0; k < 4; ++k) g[k] += imports[k];
+      }
+    }
+    if (!q.value(7).toBool()) continue;
+    int nivell = 3;
+    while (nivell >= 0 &&
+           !(c.Nivells[static_cast<size_t>(nivell)] && retallat.size() == mides[nivell]))
+      --nivell;
+    if (nivell < 0) continue;
+    files.push_back({q.value(0).toString(), retallat, q.value(2).toString(), imports, nivell});
+  }
   q.finish();
 
-  // Groups and subgroups hold no postings: they add up their 3-digit accounts.
-  QSqlQuery grup(comptabilitat);
-  grup.setForwardOnly(true);
-  if (!grup.prepare(
-          QStringLiteral("SELECT SUM(%1), SUM(%2), SUM(%3), SUM(%4) FROM \"Pla\" "
-                         "WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND "
-                         "length(trim(\"Codi\")) = 3 AND substr(trim(\"Codi\"), 1, ?) = ? "
-                         "GROUP BY substr(trim(\"Codi\"), 1, ?)")
-              .arg(dp, hp, da, ha)))
-    return falla(error, grup.lastError().text());
-
-  EscriptorTemporal esc(c, temporal, totals);
+  *totals = TotalsBSS();
+  EscriptorTemporal esc(c, temporal);
   if (!esc.obrir(error)) return false;
+  const int nivellTotal = nivellTotals(c);
   const int total = static_cast<int>(files.size());
   for (int i = 0; i < total; ++i) {
     if (progres) progres(i + 1, total);
     Fila& r = files[static_cast<size_t>(i)];
-    const QString codi = r.codi.trimmed();
-    if (codi.size() < 3) {
-      const int n = static_cast<int>(codi.size());
-      if (!data::executar(grup, {c.Empresa, c.AnyTreball, n, codi, n}, error)) return false;
-      if (grup.next()) {
-        r.dp = grup.value(0).toDouble();
-        r.hp = grup.value(1).toDouble();
-        r.da = grup.value(2).toDouble();
-        r.ha = grup.value(3).toDouble();
-      } else {
-        r.dp = r.hp = r.da = r.ha = 0;
-      }
-      grup.finish();
-    }
-    if (!esMostra(c, r.dp, r.hp)) continue;
-    if (!esc.afegir(r.codi, r.titol, r.dp, r.hp, r.da, r.ha, true, error)) return false;
+    if (r.retallat.size() < 3) r.imports = grups.value(r.retallat, {0, 0, 0, 0});
+    const auto [rdp, rhp, rda, rha] = r.imports;
+    if (!teMoviment(c, rdp, rhp)) continue;
+    if (r.nivell == nivellTotal) sumar(totals, rdp, rhp, rda, rha);
+    if (!esMostra(c, rdp, rhp)) continue;
+    if (!esc.afegir(r.codi, r.titol, rdp, rhp, rda, rha, true, error)) return false;
   }
   return esc.acabar(error);
 }
@@ -300,24 +306,34 @@ bool CalcularBSSSaldos(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
 bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
                        TotalsBSS* totals, const ProgresBSS& progres, QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)),
+  // Each subaccount's sums in one row: the period from teDataI, the
+  // accumulated amounts from 1 January.
+  const QString inici = c.DataI.toString(Qt::ISODate);
+  QVariantList valors{inici,
+                      inici,
+                      c.Empresa,
+                      c.SubcI,
+                      c.SubcF,
+                      data::dataSql(QDate(c.AnyTreball, 1, 1)),
                       data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
-      "SELECT \"Subcompte\", \"Data\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? "
+      "SELECT \"Subcompte\", SUM(CASE WHEN \"Data\" >= ? THEN \"Deure\" ELSE 0 END), "
+      "SUM(CASE WHEN \"Data\" >= ? THEN \"Haver\" ELSE 0 END), SUM(\"Deure\"), SUM(\"Haver\") "
+      "FROM \"Apunts\" WHERE \"Empresa\" = ? "
       "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
   if (c.Projecte) {
-    sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-    valors << c.ProjectI << c.ProjectF;
+    sql += data::rangText(QStringLiteral("Projecte"));
+    valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
-  sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
+  sql += QStringLiteral(" GROUP BY \"Subcompte\" ORDER BY \"Subcompte\"");
   QSqlQuery q(comptabilitat);
   q.setForwardOnly(true);
   if (!consulta(q, sql, valors, error)) return false;
   std::vector<Moviment> moviments;
   while (q.next())
-    moviments.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                         q.value(3).toDouble()});
+    moviments.push_back({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(),
+                         q.value(3).toDouble(), q.value(4).toDouble()});
   q.finish();
   return passarMoviments(c, moviments, comptabilitat, temporal, totals, progres, error);
 }
@@ -325,24 +341,30 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
 bool CalcularBSSCentresCost(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
                             TotalsBSS* totals, const ProgresBSS& progres, QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{
-      c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)), data::dataSql(c.DataF),
-      c.CCI,     c.CCF};
+  QVariantList valors{c.Empresa, c.SubcI, c.SubcF, data::dataSql(QDate(c.AnyTreball, 1, 1)),
+                      data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Data\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? "
-      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ? "
-      "AND \"CentreCost\" >= ? AND \"CentreCost\" <= ?");
+      "AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   QSqlQuery q(comptabilitat);
   q.setForwardOnly(true);
   if (!consulta(q, sql, valors, error)) return false;
+  // The distributions of one subaccount fold into one row of sums.
+  const QString inici = c.DataI.toString(Qt::ISODate);
   std::vector<Moviment> moviments;
   while (q.next()) {
+    const QString subcompte = q.value(0).toString();
+    if (moviments.empty() || moviments.back().subcompte != subcompte)
+      moviments.push_back({subcompte, 0, 0, 0, 0});
+    Moviment& m = moviments.back();
     const double import = q.value(3).toDouble();
     const bool deure = q.value(2).toString() == QLatin1String("D");
-    moviments.push_back(
-        {q.value(0).toString(), q.value(1).toString(), deure ? import : 0, deure ? 0 : import});
+    if (q.value(1).toString() >= inici) (deure ? m.dp : m.hp) += import;
+    (deure ? m.da : m.ha) += import;
   }
   q.finish();
   return passarMoviments(c, moviments, comptabilitat, temporal, totals, progres, error);
@@ -361,16 +383,8 @@ bool CalcularBSS(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase 
   return CalcularBSSSaldos(c, comptabilitat, temporal, totals, progres, error);
 }
 
-QMap<int, QString> formulesBSS(const CriterisBSS& c, TotalsBSS& t, const QString& titol,
+QMap<int, QString> formulesBSS(const CriterisBSS& c, const TotalsBSS& t, const QString& titol,
                                const QString& pagina) {
-  int n = 0;
-  for (bool b : c.Nivells) n += b ? 1 : 0;
-  if (n > 0) {
-    t.SumaDeureP /= n;
-    t.SumaHaverP /= n;
-    t.SumaDeureA /= n;
-    t.SumaHaverA /= n;
-  }
   auto import = [&c](double v) { return informes::textFormula(textImportBSS(v, c.Decimals)); };
   // A page box that holds no page number starts at page 1.
   bool ok = false;

@@ -36,6 +36,8 @@ struct CriterisBSS {
   bool Especial = false;
 };
 
+// The totals of the books over the codes that moved in the period, taken
+// from the finest level ticked before rows of zero balance are left out.
 struct TotalsBSS {
   double SumaDeureP = 0;
   double SumaHaverP = 0;
@@ -68,8 +70,8 @@ bool CalcularBSS(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase 
                  TotalsBSS* totals, const ProgresBSS& progres = {}, QString* error = nullptr);
 
 // The formula fields of bss.rpt by index (0 to 10; 10 only for cost
-// centres). Divides the totals by the number of levels ticked, in place.
-QMap<int, QString> formulesBSS(const CriterisBSS& c, TotalsBSS& totals, const QString& titol,
+// centres).
+QMap<int, QString> formulesBSS(const CriterisBSS& c, const TotalsBSS& totals, const QString& titol,
                                const QString& pagina);
 
 // The installed printer whose trimmed device name equals the trimmed text;

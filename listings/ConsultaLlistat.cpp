@@ -201,6 +201,15 @@ QString crearRelacions(QStringList& taules, int intent, const Atzar& atzar) {
   return sql.mid(unions.size() - unides);
 }
 
+// A value written into a template's text: quoted text, apostrophes doubled,
+// or a bare number.
+QString literal(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 17);
+  QString t = v.toString();
+  t.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + t + u'\'';
+}
+
 const QStringList kComparacions{"=", ">", "<", ">=", "<=", "<>", "LIKE"};
 
 struct Filtre {
@@ -233,10 +242,17 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
       return f;
     }
     const bool like = op == QLatin1String("LIKE");
+    const bool esParametre = def.ambParametres && parametre != kSenseParametre;
     auto valorDe = [&](QChar tipus) {
-      if (marcadors) return QStringLiteral(":r%1%2").arg(i).arg(like ? QChar(u't') : tipus);
-      f.valors << (like ? QVariant(valor) : valorFiltre(tipus, valor));
-      return QStringLiteral("?");
+      const QVariant v = like ? QVariant(valor) : valorFiltre(tipus, valor);
+      if (!marcadors) {
+        f.valors << v;
+        return QStringLiteral("?");
+      }
+      // A template keeps a marker for a parameter and the value itself
+      // otherwise; both are bound again when it runs.
+      if (esParametre) return QStringLiteral(":r%1%2").arg(i).arg(like ? QChar(u't') : tipus);
+      return literal(v);
     };
     QString condicio;
     if (fila.camp == QLatin1String("(Tots)")) {
@@ -247,7 +263,7 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
           f.ok = false;
           return f;
         }
-        const bool entra = c.tipus == u'd'   ? (mode == 1 || esData(valor))
+        const bool entra = c.tipus == u'd'   ? ((mode == 1 && esParametre) || esData(valor))
                            : c.tipus == u'n' ? llegirNumero(valor, nullptr)
                                              : true;
         if (entra) alguns << cometes(c.camp) + u' ' + op + u' ' + valorDe(c.tipus);
@@ -413,8 +429,7 @@ Construccio construirConsulta(QSqlDatabase db, const DefinicioLlistat& def, Atza
   }
 
   const Filtre filtre = crearFiltre(db, def, 0, false);
-  // A listing without parameters keeps the filter it runs, as markers too, so
-  // that no value is stored in a template's text.
+  // The template's text: parameter rows as markers, fixed values as literals.
   const Filtre filtrePlantilla = crearFiltre(db, def, def.ambParametres ? 1 : 0, true);
   if (!filtre.ok || !filtrePlantilla.ok) {
     r.resultat = ResultatLlistat::CampDesconegut;

@@ -13,7 +13,8 @@
 // Every table and field named by the user is checked against the schema and
 // written as a double-quoted identifier; every filter value is bound. The SQL
 // kept for a template carries markers ":r<row><kind>" in place of the values
-// (kind d date, t text, n number, x other), turned into bound "?" when run.
+// of parameter rows (kind d date, t text, n number, x other) and the fixed
+// values as literals; consultaSegura() binds both when it runs.
 namespace listings {
 
 // "/@/" marks a filter row without a parameter.

@@ -130,38 +130,37 @@ bool eliminarPlantilla(QSqlDatabase db, int empresa, const QString& nom) {
 
 QStringList parametresDe(const DefinicioLlistat& def) {
   QStringList p;
-  bool enUs = true;
   for (int i = 0; i < kFilesFiltre; ++i) {
     const FilaFiltre fila = i < def.filtre.size() ? def.filtre[i] : FilaFiltre{};
-    enUs = enUs && !fila.camp.isEmpty() && fila.camp != QLatin1String("(Cap)");
     const QString parametre =
         i < def.valorsParametres.size() ? def.valorsParametres[i] : kSenseParametre;
-    if (!enUs)
-      p << (def.ambParametres ? kSenseParametre : QString());
-    else if (def.ambParametres && parametre != kSenseParametre)
-      p << fila.valor;
+    if (!def.ambParametres)
+      p << QString();
     else
-      p << kSenseParametre + fila.valor;
+      p << (parametre == kSenseParametre ? kSenseParametre : fila.valor);
   }
   return p;
 }
 
-Consulta consultaDePlantilla(const Plantilla& p,
-                             const std::function<QString(const QString&)>& demanar) {
+QStringList valorsDePlantilla(const Plantilla& p,
+                              const std::function<QString(const QString&)>& demanar) {
   QStringList valors;
   for (int i = 0; i < kFilesFiltre; ++i) {
     const QString text = i < p.parametres.size() ? p.parametres[i] : QString();
-    if (text.startsWith(kSenseParametre) || text.isEmpty()) {
-      valors << text.mid(kSenseParametre.size());
-      continue;
-    }
     const QRegularExpression marcador(QStringLiteral(":r%1[dtnx]").arg(i));
-    if (p.ambParametres && p.sql.contains(marcador) && demanar)
+    if (p.ambParametres && text != kSenseParametre && !text.isEmpty() && p.sql.contains(marcador) &&
+        demanar)
       valors << demanar(text.mid(1, text.size() - 2));
     else
       valors << QString();
   }
-  return resoldreMarcadors(p.sql, valors);
+  return valors;
+}
+
+std::optional<ConsultaSegura> consultaDePlantilla(
+    QSqlDatabase db, const Plantilla& p, const std::function<QString(const QString&)>& demanar,
+    const Ambit& ambit) {
+  return consultaSegura(db, p.sql, {}, valorsDePlantilla(p, demanar), ambit);
 }
 
 }  // namespace listings

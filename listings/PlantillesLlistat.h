@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "listings/ConsultaLlistat.h"
+#include "listings/ConsultaSegura.h"
 
 // Saved listings of a company in "Plantilles Llistats".
 namespace listings {
@@ -49,14 +50,20 @@ bool guardarPlantilla(QSqlDatabase db, int empresa, const Plantilla& p);
 // Removes every template of the company with that name.
 bool eliminarPlantilla(QSqlDatabase db, int empresa, const QString& nom);
 
-// The five stored parameter texts of a built listing: a parameter row keeps
-// its placeholder, a row with a fixed value "/@/" + the value (so the value
-// stays out of the SQL text), an unused row "/@/" with parameters, else "".
+// The five stored parameter texts of a built listing: with parameters, a
+// parameter row keeps its placeholder and any other row "/@/"; without, all
+// five are empty (fixed values live in the template's SQL).
 QStringList parametresDe(const DefinicioLlistat& def);
 
-// The statement a template runs: asks `demanar(name)` the value of each
-// parameter row whose marker is in the SQL, in row order.
-Consulta consultaDePlantilla(const Plantilla& p,
-                             const std::function<QString(const QString&)>& demanar);
+// The values of the template's filter rows: asks `demanar(name)` the value of
+// each parameter row whose marker is in the SQL, in row order.
+QStringList valorsDePlantilla(const Plantilla& p,
+                              const std::function<QString(const QString&)>& demanar);
+
+// The checked statement a template runs for the company and mode of `ambit`;
+// null when its SQL does not pass the check.
+std::optional<ConsultaSegura> consultaDePlantilla(
+    QSqlDatabase db, const Plantilla& p, const std::function<QString(const QString&)>& demanar,
+    const Ambit& ambit);
 
 }  // namespace listings

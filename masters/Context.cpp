@@ -84,6 +84,35 @@ QString formatMascara(double valor, const QString& mascara) {
   return resultat;
 }
 
+QString formatImport(double valor, int decimals) {
+  static constexpr double kPotencies[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  const double arrodonit = data::arrodonir(valor, decimals);
+  if (decimals < 0 || decimals > 10 || !(std::fabs(arrodonit) < 1e15))
+    return formatMascara(valor, QStringLiteral("#,##0.") + QString(qMax(0, decimals), u'0'));
+  // The rounded amount in units of its last decimal, exactly; its digits
+  // from the last decimal up.
+  long long unitats = std::llround(std::fabs(arrodonit) * kPotencies[decimals]);
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + unitats % 10);
+    unitats /= 10;
+  } while (unitats > 0 || n <= decimals);
+  QString r;
+  r.reserve(n + n / 3 + 2);
+  if (arrodonit < 0) r += QLatin1Char('-');
+  const int enter = n - decimals;
+  for (int i = 0; i < enter; ++i) {
+    if (i > 0 && (enter - i) % 3 == 0) r += QLatin1Char('.');
+    r += QLatin1Char(digits[n - 1 - i]);
+  }
+  if (decimals > 0) {
+    r += QLatin1Char(',');
+    for (int i = decimals - 1; i >= 0; --i) r += QLatin1Char(digits[i]);
+  }
+  return r;
+}
+
 QString mascaraDecimals(int decimals, bool zeroEnter) {
   return (zeroEnter ? QStringLiteral("##,##0.") : QStringLiteral("##,##.")) +
          QString(qMax(0, decimals), QLatin1Char('0'));

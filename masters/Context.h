@@ -47,6 +47,9 @@ double llegirImport(const QString& text);
 // integer part groups thousands, each "0" is a forced digit, each "#" after
 // the point an optional decimal. Catalan separators ("1.234,56").
 QString formatMascara(double valor, const QString& mascara);
+// The same text for the mask "#,##0." followed by `decimals` zeros, built
+// directly: the books format amounts by the hundred thousand.
+QString formatImport(double valor, int decimals);
 
 // The mask of amounts with the working decimals: "##,##0." followed by
 // `decimals` zeros (with `zeroEnter`), or "##,##." followed by them.

@@ -435,14 +435,14 @@ ResultatDesar SubcomptesLogica::desar(const Subcompte& s) const {
   const TipusSubcompte tipus = classificar(s.codi);
   data::Transaccio comptabilitat(ctx_.comptabilitat);
   if (!comptabilitat.ok()) {
-    r.error = ctx_.comptabilitat.lastError().text();
+    r.error = comptabilitat.error();
     return r;
   }
   if (!escriurePla(s, &r.error)) return r;
   if (tipus != TipusSubcompte::Altre) {
     data::Transaccio facturacio(ctx_.facturacio);
     if (!facturacio.ok()) {
-      r.error = ctx_.facturacio.lastError().text();
+      r.error = facturacio.error();
       return r;
     }
     if (!escriureFacturacio(s, tipus, &r.error)) return r;

@@ -38,13 +38,8 @@ class FiltreTipusPagament : public QObject {
 
 }  // namespace
 
-ActualitzarCartera::ActualitzarCartera(bool client, const FiltreSql& venciments, bool desc,
-                                       QWidget* pare)
-    : QDialog(pare),
-      ctx_(ContextCartera::deEstat()),
-      sqlVenciments_(venciments),
-      deClients_(client),
-      descomptats_(desc) {
+ActualitzarCartera::ActualitzarCartera(bool client, bool desc, QWidget* pare)
+    : QDialog(pare), ctx_(ContextCartera::deEstat()), deClients_(client), descomptats_(desc) {
   setObjectName(QStringLiteral("ActualitzarCartera"));
   setWindowTitle(QStringLiteral("Actualitzar venciments seleccionats"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -124,6 +119,10 @@ ActualitzarCartera::ActualitzarCartera(bool client, const FiltreSql& venciments,
   if (desc) {
     ckDescomptats_->setEnabled(false);
     teSubcCaixa_->setEnabled(false);
+    // The interest lines of a discounted bill need the cash subaccount.
+    connect(teTPInteres_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      teSubcCaixa_->setEnabled(importInteres(text, ctx_.Decimals) != 0);
+    });
   }
 
   // One selected item: its earlier booking data are the defaults.
@@ -134,7 +133,7 @@ ActualitzarCartera::ActualitzarCartera(bool client, const FiltreSql& venciments,
     const QDate registre = llegirData(v.DataRegistre);
     teDataR_->setData(registre.isValid() ? registre : v.DataVenciment);
     if (!v.CompteDemores.isEmpty()) teInteressos_->setText(v.CompteDemores);
-    teTPInteres_->setText(v.Descomptes);
+    teTPInteres_->setText(textImportCartera(v.Descomptes, ctx_.Decimals));
     if (!v.CompteCaixa.isEmpty()) teSubcCaixa_->setText(v.CompteCaixa);
   }
 
@@ -153,9 +152,8 @@ ActualitzarCartera::ActualitzarCartera(bool client, const FiltreSql& venciments,
   AplicarColors(this);
 }
 
-void ActualitzarCartera::Engegar(bool client, const FiltreSql& venciments, bool desc,
-                                 QWidget* pare) {
-  ActualitzarCartera d(client, venciments, desc, pare);
+void ActualitzarCartera::Engegar(bool client, bool desc, QWidget* pare) {
+  ActualitzarCartera d(client, desc, pare);
   d.exec();
 }
 
@@ -199,7 +197,7 @@ void ActualitzarCartera::acceptar() {
   Barra_->setRange(0, 1);
   Barra_->setValue(0);
   const ResultatReserva r =
-      Comptabilitzar(ctx_, d, sqlVenciments_, [this](int fet, int total, const QString& text) {
+      Comptabilitzar(ctx_, d, [this](int fet, int total, const QString& text) {
         Barra_->setMaximum(total);
         Barra_->setValue(fet);
         lbEstat_->setText(text);

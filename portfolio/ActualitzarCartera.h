@@ -16,17 +16,16 @@ class QPushButton;
 class ActualitzarCartera : public QDialog {
   Q_OBJECT
  public:
-  ActualitzarCartera(bool client, const FiltreSql& venciments, bool desc, QWidget* pare = nullptr);
+  ActualitzarCartera(bool client, bool desc, QWidget* pare = nullptr);
 
   // Shows the dialog modally over `pare`.
-  static void Engegar(bool client, const FiltreSql& venciments, bool desc, QWidget* pare = nullptr);
+  static void Engegar(bool client, bool desc, QWidget* pare = nullptr);
 
  private:
   void acceptar();
   void buscar(int index);
 
   ContextCartera ctx_;
-  FiltreSql sqlVenciments_;
   bool deClients_;
   bool descomptats_;
   bool enCurs_ = false;

@@ -276,7 +276,7 @@ void Cartera::ActualitzarCriteris() {
                           siNo(v.UltimaRemesa),
                           v.Remesa,
                           v.CompteCaixa,
-                          v.Descomptes,
+                          textImportCartera(v.Descomptes, ctx_.Decimals),
                           v.CompteDemores,
                           v.DataRegistre,
                           v.TipusPagament};
@@ -378,6 +378,6 @@ void Cartera::Marcar() {
   }
   bool desc = false;
   for (const Venciment& v : seleccio) desc = desc || v.Descomptat;
-  ActualitzarCartera::Engegar(c.Cobrar, filtreCartera(c, false), desc, this);
+  ActualitzarCartera::Engegar(c.Cobrar, desc, this);
   ActualitzarCriteris();
 }

@@ -9,6 +9,7 @@
 
 #include "data/BaseDades.h"
 #include "journal/Saldos.h"
+#include "shell/Conversor.h"
 #include "shell/Entrada.h"
 #include "shell/Estat.h"
 
@@ -95,6 +96,16 @@ QString columnesCartera(const QString& taula) {
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
+// An amount column: a number as stored, or a text in the Catalan form that an
+// earlier writer left there.
+std::optional<double> importDe(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  if (v.typeId() == QMetaType::QString) return llegirImport(v.toString());
+  bool ok = false;
+  const double x = v.toDouble(&ok);
+  return ok ? std::optional<double>(x) : std::nullopt;
+}
+
 Venciment llegirVenciment(const QSqlQuery& q) {
   const QSqlRecord r = q.record();
   auto v = [&](const char* nom) { return r.value(QString::fromUtf8(nom)); };
@@ -114,7 +125,7 @@ Venciment llegirVenciment(const QSqlQuery& q) {
   x.UltimaRemesa = v("UltimaRemesa").toBool();
   x.Remesa = text(v("Remesa"));
   x.CompteCaixa = text(v("CompteCaixa"));
-  x.Descomptes = text(v("Descomptes"));
+  x.Descomptes = importDe(v("Descomptes"));
   x.CompteDemores = text(v("CompteDemores"));
   x.DataRegistre = text(v("DataRegistre"));
   x.TipusPagament = text(v("TipusPagament"));
@@ -261,7 +272,7 @@ QString FacturaNoComptabilitzada(const ContextCartera& ctx, int32_t factura, int
 bool omplirSeleccio(const ContextCartera& ctx, const QList<Venciment>& items, QString* error) {
   try {
     data::Transaccio tr(ctx.Temporal);
-    if (!tr.ok()) throw Fallada{ctx.Temporal.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     executarO(ctx.Temporal, QStringLiteral("DELETE FROM \"Cartera\""), {});
     QStringList marques;
     for (int i = 0; i < campsCartera().size(); ++i) marques << QStringLiteral("?");
@@ -271,13 +282,11 @@ bool omplirSeleccio(const ContextCartera& ctx, const QList<Venciment>& items, QS
     for (const Venciment& v : items) {
       bool esNumero = false;
       const qlonglong codi = v.Codi.toLongLong(&esNumero);
-      bool descOk = false;
-      const double descomptes = v.Descomptes.toDouble(&descOk);
       executarO(
           ins, {ctx.Empresa, v.Factura, boolea(v.Esp), data::dataSql(v.DataFactura), v.NumVenciment,
                 boolea(v.FacturaClient), esNumero ? QVariant(codi) : QVariant(v.Codi),
                 data::dataSql(v.DataVenciment), v.Import, boolea(v.Cobrada), v.CompteCaixa,
-                descOk ? QVariant(descomptes) : QVariant(), v.CompteDemores,
+                v.Descomptes ? QVariant(*v.Descomptes) : QVariant(), v.CompteDemores,
                 boolea(v.Comptabilitzat), boolea(v.Descomptat), v.DataRegistre, v.TipusPagament,
                 v.Remesa, boolea(v.UltimaRemesa)});
     }
@@ -323,13 +332,14 @@ QString comprovarSeleccio(const ContextCartera& ctx, const QList<Venciment>& ite
   return QString();
 }
 
-double importInteres(const QString& text) {
-  QString t = text.trimmed();
-  t.remove(u'.');
-  t.replace(u',', u'.');
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  return ok ? v : 0.0;
+double importInteres(const QString& text, int decimals) {
+  const std::optional<double> v = llegirImport(text);
+  return v ? data::arrodonir(*v, decimals) : 0.0;
+}
+
+QString textImportCartera(const std::optional<double>& import, int decimals) {
+  if (!import) return QString();
+  return formatarImport(*import, decimals).value_or(QString::number(*import));
 }
 
 QString compteFix(const QString& prefix, int digits) {
@@ -346,7 +356,8 @@ QDate dataRegistre(const DadesReserva& d, const Venciment& v) {
   return typed.isValid() ? typed : v.DataVenciment;
 }
 
-QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, int digits) {
+QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, int digits,
+                                    int decimals) {
   QList<LiniaReserva> r;
   const bool c = d.DeClients;
   const double import = v.Import;
@@ -359,7 +370,7 @@ QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, i
     r << linia(1, compteEfectes(v, c, digits), !c, import, prefix, v, true)
       << linia(2, compteFix(QStringLiteral("5208"), digits), c, import, prefix, v, true);
   }
-  const double interes = importInteres(d.TPInteres);
+  const double interes = importInteres(d.TPInteres, decimals);
   if (interes != 0) {
     const QString prefix = QStringLiteral("Int.Cob.Fra ");
     r << linia(3, d.SubcCaixa, false, interes, prefix, v, true)
@@ -399,8 +410,11 @@ Refus validarReserva(const ContextCartera& ctx, const DadesReserva& d) {
                   {ctx.Empresa, ctx.AnyTreball, ctx.Digits}, 0)
           .toInt() > 0;
   if (!ambSubcomptes) return {};
-  bool falta = !d.Descomptats && !existeix(d.SubcCaixa);
-  if (importInteres(d.TPInteres) != 0 && !existeix(d.Interessos)) falta = true;
+  const bool interes = importInteres(d.TPInteres, ctx.Decimals) != 0;
+  // The interest lines of a discounted bill go through the cash subaccount
+  // too, so it is checked like any other account of the entry.
+  bool falta = (!d.Descomptats || interes) && !existeix(d.SubcCaixa.trimmed());
+  if (interes && !existeix(d.Interessos.trimmed())) falta = true;
   if (falta)
     return {kTitolVeltara, QStringLiteral("El subcompte de caixa o el d'interessos és inexistent")};
   return {};
@@ -436,8 +450,9 @@ int escriureAssentaments(const ContextCartera& ctx, const DadesReserva& d,
     maxim.finish();
     auto& pla = plans[any];
     if (!pla) pla = std::make_unique<PlaComptes>(ctx.Comptabilitat, ctx.Empresa, any, ctx.Decimals);
-    const QList<LiniaReserva> linies =
-        d.MarcarDescomptats ? liniesDescompte(v, d, ctx.Digits) : liniesCobrament(v, d, ctx.Digits);
+    const QList<LiniaReserva> linies = d.MarcarDescomptats
+                                           ? liniesDescompte(v, d, ctx.Digits)
+                                           : liniesCobrament(v, d, ctx.Digits, ctx.Decimals);
     for (const LiniaReserva& l : linies) {
       QString error;
       if (!ActualitzarSaldosPla(*pla, l.Subcompte, data.month(), l.Deure, l.Haver, true, !v.Esp,
@@ -450,22 +465,54 @@ int escriureAssentaments(const ContextCartera& ctx, const DadesReserva& d,
   return n;
 }
 
-// The new state of each due item, and of its invoice once no instalment is open.
-void marcarVenciments(const ContextCartera& ctx, const DadesReserva& d,
-                      const QList<Venciment>& items, const FiltreSql& venciments,
-                      const ProgresReserva& progres) {
-  const double interes = importInteres(d.TPInteres);
-  const QString clau = QStringLiteral(
-      "\"Empresa\" = ? AND \"Factura\" = ? AND \"DataFactura\" = ? AND \"Esp\" = ? AND "
-      "\"Venciment\" = ?");
+// The state columns of a due item that a booking writes, in this order.
+const QStringList& campsEstat() {
+  static const QStringList c{QStringLiteral("Cobrada/Pagada"), QStringLiteral("CompteCaixa"),
+                             QStringLiteral("Descomptes"),     QStringLiteral("CompteDemores"),
+                             QStringLiteral("Descomptat"),     QStringLiteral("Comptabilitzat"),
+                             QStringLiteral("DataRegistre"),   QStringLiteral("TipusPagament"),
+                             QStringLiteral("UltimaRemesa")};
+  return c;
+}
+
+const QString kClauVenciment = QStringLiteral(
+    "\"Empresa\" = ? AND \"Factura\" = ? AND \"DataFactura\" = ? AND \"FacturaClient\" = ? AND "
+    "\"Esp\" = ? AND \"Venciment\" = ?");
+
+QVariantList clauVenciment(const ContextCartera& ctx, const Venciment& v, bool deClients) {
+  return {ctx.Empresa,       v.Factura,     data::dataSql(v.DataFactura),
+          boolea(deClients), boolea(v.Esp), v.NumVenciment};
+}
+
+// What the marking changed, so that it can be put back when the entries
+// cannot be committed after the marks were.
+struct Desfer {
+  QList<QPair<QVariantList, QVariantList>> venciments;  // key, previous state
+  QList<QVariantList> factures;                         // headers set collected
+};
+
+// The new state of each due item, found by its key, and of its invoice once
+// no instalment is open. An item that is gone, or no longer open, throws.
+Desfer marcarVenciments(const ContextCartera& ctx, const DadesReserva& d,
+                        const QList<Venciment>& items, const ProgresReserva& progres) {
+  Desfer desfer;
+  const double interes = importInteres(d.TPInteres, ctx.Decimals);
+  QStringList columnes;
+  for (const QString& c : campsEstat()) columnes << u'"' + c + u'"';
+  QSqlQuery abans =
+      preparar(ctx.Facturacio, QStringLiteral("SELECT %1 FROM \"Cartera\" WHERE %2")
+                                   .arg(columnes.join(QStringLiteral(", ")), kClauVenciment));
+  // Still open: not collected, not posted, and not discounted when it is to be.
   QSqlQuery update = preparar(
       ctx.Facturacio,
       QStringLiteral("UPDATE \"Cartera\" SET \"Cobrada/Pagada\" = ?, \"CompteCaixa\" = ?, "
                      "\"Descomptes\" = ?, \"CompteDemores\" = ?, \"Descomptat\" = ?, "
                      "\"Comptabilitzat\" = CASE WHEN ? THEN \"Comptabilitzat\" ELSE 1 END, "
-                     "\"DataRegistre\" = ?, \"TipusPagament\" = ?, \"UltimaRemesa\" = 0 WHERE "
-                     "rowid = (SELECT rowid FROM \"Cartera\" WHERE ") +
-          clau + venciments.Text + QStringLiteral(" ORDER BY rowid LIMIT 1)"));
+                     "\"DataRegistre\" = ?, \"TipusPagament\" = ?, \"UltimaRemesa\" = 0 WHERE ") +
+          kClauVenciment +
+          QStringLiteral(" AND COALESCE(\"Cobrada/Pagada\", 0) = 0 AND "
+                         "COALESCE(\"Comptabilitzat\", 0) = 0 AND (? = 0 OR "
+                         "COALESCE(\"Descomptat\", 0) = 0)"));
   QSqlQuery oberts = preparar(
       ctx.Facturacio,
       QStringLiteral("SELECT COUNT(*) FROM \"Cartera\" WHERE \"Empresa\" = ? AND \"Factura\" = ? "
@@ -475,9 +522,10 @@ void marcarVenciments(const ContextCartera& ctx, const DadesReserva& d,
                                         : QStringLiteral("Històric Factures Proveïdors");
   const QString camp = d.DeClients ? QStringLiteral("Cobrada") : QStringLiteral("Pagada");
   QSqlQuery factura = preparar(
-      ctx.Facturacio, QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Empresa\" = ? AND "
-                                     "\"Factura\" = ? AND \"Data\" = ? AND \"Esp\" = ?")
-                          .arg(capcalera, camp));
+      ctx.Facturacio,
+      QStringLiteral("UPDATE \"%1\" SET \"%2\" = 1 WHERE \"Empresa\" = ? AND \"Factura\" = ? AND "
+                     "\"Data\" = ? AND \"Esp\" = ? AND COALESCE(\"%2\", 0) = 0")
+          .arg(capcalera, camp));
   int n = 0;
   const int total = static_cast<int>(items.size());
   for (const Venciment& v : items) {
@@ -486,63 +534,111 @@ void marcarVenciments(const ContextCartera& ctx, const DadesReserva& d,
       progres(n, total,
               QStringLiteral("Venciment ") + v.Codi + QStringLiteral(" - ") +
                   textData(v.DataVenciment));
-    QVariantList valors{
-        boolea(d.Marcar),
-        d.SubcCaixa,
-        interes != 0 ? QVariant(data::arrodonir(interes, ctx.Decimals)) : QVariant(0),
-        interes != 0 ? d.Interessos : QStringLiteral("0"),
-        boolea(d.MarcarDescomptats),
-        boolea(d.MarcarDescomptats),
-        textData(dataRegistre(d, v)),
-        d.TipusPagament,
-        ctx.Empresa,
-        v.Factura,
-        data::dataSql(v.DataFactura),
-        boolea(v.Esp),
-        v.NumVenciment};
-    valors << venciments.Valors;
+    const QVariantList clau = clauVenciment(ctx, v, d.DeClients);
+    executarO(abans, clau);
+    QVariantList previ;
+    if (abans.next())
+      for (int i = 0; i < campsEstat().size(); ++i) previ << abans.value(i);
+    abans.finish();
+    QVariantList valors{boolea(d.Marcar),
+                        d.SubcCaixa,
+                        interes != 0 ? QVariant(interes) : QVariant(0),
+                        interes != 0 ? d.Interessos : QStringLiteral("0"),
+                        boolea(d.MarcarDescomptats),
+                        boolea(d.MarcarDescomptats),
+                        textData(dataRegistre(d, v)),
+                        d.TipusPagament};
+    valors << clau << boolea(d.MarcarDescomptats);
     executarO(update, valors);
+    if (update.numRowsAffected() != 1)
+      throw Fallada{QStringLiteral("El venciment %1 no s'ha pogut marcar: ja no és pendent o ja no "
+                                   "existeix.")
+                        .arg(etiquetaVenciment(v))};
+    desfer.venciments << qMakePair(clau, previ);
     const QVariant dataFactura = data::dataSql(v.DataFactura);
     executarO(oberts, {ctx.Empresa, v.Factura, dataFactura, boolea(v.Esp), boolea(d.DeClients)});
     const int queden = oberts.next() ? oberts.value(0).toInt() : 0;
     oberts.finish();
-    if (queden == 0) executarO(factura, {ctx.Empresa, v.Factura, dataFactura, boolea(v.Esp)});
+    if (queden == 0) {
+      const QVariantList f{ctx.Empresa, v.Factura, dataFactura, boolea(v.Esp)};
+      executarO(factura, f);
+      if (factura.numRowsAffected() > 0) desfer.factures << f;
+    }
+  }
+  return desfer;
+}
+
+// Puts back what marcarVenciments changed, in one transaction.
+bool desferMarques(const ContextCartera& ctx, const DadesReserva& d, const Desfer& desfer,
+                   QString* error) {
+  try {
+    data::Transaccio tr(ctx.Facturacio);
+    if (!tr.ok()) throw Fallada{tr.error()};
+    QStringList assignacions;
+    for (const QString& c : campsEstat()) assignacions << u'"' + c + QStringLiteral("\" = ?");
+    QSqlQuery estat =
+        preparar(ctx.Facturacio, QStringLiteral("UPDATE \"Cartera\" SET %1 WHERE %2")
+                                     .arg(assignacions.join(QStringLiteral(", ")), kClauVenciment));
+    for (const auto& [clau, previ] : desfer.venciments) executarO(estat, previ + clau);
+    QSqlQuery factura = preparar(
+        ctx.Facturacio,
+        QStringLiteral("UPDATE \"%1\" SET \"%2\" = 0 WHERE \"Empresa\" = ? AND \"Factura\" = ? AND "
+                       "\"Data\" = ? AND \"Esp\" = ?")
+            .arg(d.DeClients ? QStringLiteral("Històric Factures Clients")
+                             : QStringLiteral("Històric Factures Proveïdors"),
+                 d.DeClients ? QStringLiteral("Cobrada") : QStringLiteral("Pagada")));
+    for (const QVariantList& f : desfer.factures) executarO(factura, f);
+    QString e;
+    if (!tr.commit(&e)) throw Fallada{e};
+    return true;
+  } catch (const Fallada& f) {
+    if (error) *error = f.text;
+    return false;
   }
 }
 
 }  // namespace
 
 ResultatReserva Comptabilitzar(const ContextCartera& ctx, const DadesReserva& d,
-                               const FiltreSql& venciments, const ProgresReserva& progres) {
+                               const ProgresReserva& progres) {
   ResultatReserva r;
   const QList<Venciment> items = llegirSeleccio(ctx);
   if (items.isEmpty()) return r;
+  const QString noFet =
+      QStringLiteral("\n\nNo s'ha comptabilitzat res: les dades queden com estaven.");
+  Desfer desfer;
   try {
     data::Transaccio trComptabilitat(ctx.Comptabilitat);
-    if (!trComptabilitat.ok()) throw Fallada{ctx.Comptabilitat.lastError().text()};
+    if (!trComptabilitat.ok()) throw Fallada{trComptabilitat.error()};
     if (d.Marcar || d.MarcarDescomptats)
       r.Assentaments = escriureAssentaments(ctx, d, items, progres);
-    // The states lie in the other database: both transactions stay open until
-    // every write has been made, and the accounting one commits first.
     data::Transaccio trFacturacio(ctx.Facturacio);
-    if (!trFacturacio.ok()) throw Fallada{ctx.Facturacio.lastError().text()};
-    marcarVenciments(ctx, d, items, venciments, progres);
+    if (!trFacturacio.ok()) throw Fallada{trFacturacio.error()};
+    desfer = marcarVenciments(ctx, d, items, progres);
+    // The marks commit first: entries without marks could be booked a second
+    // time, and marks without entries can be put back.
     QString error;
-    if (!trComptabilitat.commit(&error)) throw Fallada{error};
-    // Only the states can still fail; the entries stand.
-    if (!trFacturacio.commit(&error)) {
-      r.Titol = kTitolTessimor;
-      r.Missatge = QStringLiteral(
-                       "Els assentaments s'han guardat, però els venciments no s'han pogut "
-                       "marcar.\n") +
-                   error;
+    if (!trFacturacio.commit(&error)) throw Fallada{error};
+    if (!trComptabilitat.commit(&error)) {
+      QString errorDesfer;
+      if (!desferMarques(ctx, d, desfer, &errorDesfer)) {
+        r.Ok = false;
+        r.Assentaments = 0;
+        r.Titol = kTitolVeltara;
+        r.Missatge = error +
+                     QStringLiteral(
+                         "\n\nNo s'ha guardat cap assentament, però els venciments han quedat "
+                         "marcats i no s'han pogut tornar a l'estat d'abans:\n") +
+                     errorDesfer;
+        return r;
+      }
+      throw Fallada{error};
     }
   } catch (const Fallada& f) {
     r.Ok = false;
     r.Assentaments = 0;
     r.Titol = kTitolVeltara;
-    r.Missatge =
-        f.text + QStringLiteral("\n\nNo s'ha comptabilitzat res: les dades queden com estaven.");
+    r.Missatge = f.text + noFet;
   }
   return r;
 }

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The due items of the portfolio: their filters, the hand-over of a selection
 // through the scratch table, and its booking as journal entries of type "C".
@@ -66,7 +67,7 @@ struct Venciment {
   bool UltimaRemesa = false;
   QString Remesa;
   QString CompteCaixa;
-  QString Descomptes;
+  std::optional<double> Descomptes;  // none when never written
   QString CompteDemores;
   QString DataRegistre;
   QString TipusPagament;
@@ -124,18 +125,25 @@ struct LiniaReserva {
   QString Contrapartida;
 };
 
-// The interest amount typed, 0 when it is none or not a number.
-double importInteres(const QString& text);
+// The interest amount typed in the Catalan form ("12,5", "1.234,5"), rounded
+// to `decimals`; 0 when it is none or not a number.
+double importInteres(const QString& text, int decimals = 2);
+// A stored amount as the dialog shows it: the Catalan form with the working
+// decimals ("12,50"); "" when none.
+QString textImportCartera(const std::optional<double>& import, int decimals);
 // A prefix padded with zeros to the subaccount length.
 QString compteFix(const QString& prefix, int digits);
 // "125 V215/03/99".
 QString etiquetaVenciment(const Venciment& v);
 QDate dataRegistre(const DadesReserva& d, const Venciment& v);
 
-QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, int digits);
+QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, int digits,
+                                    int decimals = 2);
 QList<LiniaReserva> liniesDescompte(const Venciment& v, const DadesReserva& d, int digits);
 
-// The dialog's checks before anything is written; empty when they pass.
+// The dialog's checks before anything is written; empty when they pass. The
+// cash subaccount is checked whenever a line uses it: for discounted bills,
+// only the interest lines do.
 struct Refus {
   QString Titol;
   QString Missatge;
@@ -153,9 +161,11 @@ using ProgresReserva = std::function<void(int fet, int total, const QString& est
 
 // Books the scratch rows: the entries (collection or discount, as chosen), their
 // posting into the monthly totals, and the new states of the due items and of
-// their invoices. The accounting writes and the invoicing writes each run in
-// one transaction; the accounting one commits first. A failure before it
-// commits leaves both databases as they were. `venciments` is the portfolio's
-// filter (criteria 1 to 10): a scratch row that it no longer matches keeps its state.
+// their invoices. Each item is marked by its key (company, invoice, invoice
+// date, customer or supplier, series, instalment), and must still be open
+// (not collected, not posted, and for a discount not discounted): an item
+// that cannot be marked refuses the whole booking, which then leaves both
+// databases as they were. Both databases write in their own transaction,
+// committed one after the other once everything is written.
 ResultatReserva Comptabilitzar(const ContextCartera& ctx, const DadesReserva& d,
-                               const FiltreSql& venciments, const ProgresReserva& progres = {});
+                               const ProgresReserva& progres = {});

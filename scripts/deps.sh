@@ -3,7 +3,7 @@
 TESSIMOR_PAQUETS=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n
   libqt6sql6-sqlite libsqlite3-dev zlib1g-dev libgl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev)
+  libbenchmark-dev fonts-liberation2)
 
 tessimor_instal_lar_dependencies() {
   local falten=()

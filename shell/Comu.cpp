@@ -213,6 +213,10 @@ bool ObrirBasesDades() {
     return false;
   }
   PosarTitolIFons();
+  // Said once here, rather than by the first save that fails.
+  for (const QSqlDatabase& db : {e.BDComptabilitat(), e.BDFacturacio()})
+    if (data::nomesLectura(db))
+      Missatge(QMessageBox::Warning, QStringLiteral("Tessimor"), data::missatgeNomesLectura(db));
   MDIPrincipal* m = MDIPrincipal::instancia();
   if (m) m->setArxiu(true);
   if (e.NomEmpresa == kSenseEmpresa) {

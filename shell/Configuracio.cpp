@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cmath>
@@ -36,14 +38,23 @@ QString colorInicial(const QString& camp, uint32_t perDefecte) {
 
 }  // namespace
 
-QString carpetaDades() {
+QString camiCarpetaDades() {
   const QByteArray env = qgetenv("TESSIMOR_DIR");
-  QString cami = env.isEmpty()
-                     ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/Tessimor")
-                     : QString::fromLocal8Bit(env);
-  QDir().mkpath(cami);
+  const QString cami = env.isEmpty()
+                           ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                 QStringLiteral("/Tessimor")
+                           : QString::fromLocal8Bit(env);
   return QDir(cami).absolutePath();
+}
+
+QString carpetaDades() {
+  const QString cami = camiCarpetaDades();
+  // A folder made here is private to its user; an existing one keeps the
+  // rights its administrator gave it.
+  if (!QFileInfo::exists(cami) && QDir().mkpath(cami))
+    QFile::setPermissions(cami,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return cami;
 }
 
 QString camiFitxerConfiguracio() {
@@ -54,7 +65,8 @@ QString camiFons() { return QDir(carpetaDades()).filePath(QStringLiteral("fons.i
 
 std::unique_ptr<QFile> ObrirFitxerConfiguracio() {
   auto f = std::make_unique<QFile>(camiFitxerConfiguracio());
-  if (!f->open(QIODevice::ReadWrite)) return nullptr;
+  if (!f->open(QIODevice::ReadWrite, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return nullptr;
   estat().FitxerConfig = static_cast<int16_t>(++gComptadorFitxers);
   return f;
 }

@@ -11,7 +11,8 @@
 // The data folder holds what the program writes: the settings file, the
 // scratch database, the background picture. $TESSIMOR_DIR when set, else the
 // per-user application data folder.
-QString carpetaDades();
+QString carpetaDades();            // made when missing, private to its user
+QString camiCarpetaDades();        // the same path, not made
 QString camiFitxerConfiguracio();  // <data folder>/Tessimor.Dat
 QString camiTemporal();            // <data folder>/Temporal.mdb
 QString camiFons();                // <data folder>/fons.img

@@ -126,7 +126,7 @@ bool desarEmpresa(QSqlDatabase db, QVariantMap fitxa, bool afegir, bool esborrar
                   ErrorDesar* error) {
   data::Transaccio t(db);
   if (!t.ok()) {
-    posarError(error, errorSql(db.lastError()));
+    posarError(error, {QString(), t.error()});
     return false;
   }
   int nou = *codi;

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
@@ -166,7 +167,13 @@ void TeclaF12(QWidget* finestra, std::function<void()> accio) {
 }
 
 QDate llegirData(const QString& text) {
-  const QStringList parts = text.trimmed().split(u'/');
+  // The digits alone, as typed into the journal's masked box: "ddmmyy" or
+  // "ddmmyyyy".
+  const QString net = text.trimmed();
+  if ((net.size() == 6 || net.size() == 8) &&
+      std::all_of(net.begin(), net.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return llegirData(net.left(2) + u'/' + net.mid(2, 2) + u'/' + net.mid(4));
+  const QStringList parts = net.split(u'/');
   if (parts.size() != 3) return {};
   int valors[3];
   for (int i = 0; i < 3; ++i) {

@@ -46,7 +46,8 @@ class CaixaData : public QLineEdit {
   bool validant_ = false;
 };
 
-// Reads "dd/mm/yy" (or "dd/mm/yyyy"); invalid QDate when it is no date.
+// Reads "dd/mm/yy" (or "dd/mm/yyyy"), and the same digits typed without the
+// slashes ("ddmmyy", "ddmmyyyy"); invalid QDate when it is no date.
 QDate llegirData(const QString& text);
 QString textData(const QDate& d);  // "dd/mm/yy"
 

@@ -199,7 +199,7 @@ bool desarImpressora(const QString& impressora) {
 bool desarMoneda(QSqlDatabase db, const DadesMoneda& m, QString* error) {
   data::Transaccio t(db);
   if (!t.ok()) {
-    if (error) *error = db.lastError().text();
+    if (error) *error = t.error();
     return false;
   }
   // The table has no key; its first row is the one this system uses.

@@ -50,9 +50,9 @@ bool hiHaFiles(QSqlDatabase db, const QString& sql, const QVariantList& valors, 
   return true;
 }
 
-bool comencar(data::Transaccio& t, QSqlDatabase db, ErrorBD* error) {
+bool comencar(data::Transaccio& t, QSqlDatabase, ErrorBD* error) {
   if (t.ok()) return true;
-  omplirError(error, db.lastError(), QStringLiteral("No s'ha pogut comencar la transacció"));
+  if (error) error->descripcio = t.error();
   return false;
 }
 

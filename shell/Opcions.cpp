@@ -99,7 +99,7 @@ std::optional<FilaOpcions> llegirOpcions(QSqlDatabase db, int empresa, QString* 
 bool desarOpcions(QSqlDatabase db, int empresa, const FilaOpcions& f, QString* error) {
   data::Transaccio t(db);
   if (!t.ok()) {
-    if (error) *error = db.lastError().text();
+    if (error) *error = t.error();
     return false;
   }
   QVariantList valors;

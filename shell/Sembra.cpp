@@ -46,7 +46,7 @@ ResultatSembra inserirFiles(QSqlDatabase db, const QString& sql,
                             QString* error) {
   data::Transaccio t(db);
   if (!t.ok()) {
-    posarError(error, db.lastError().text());
+    posarError(error, t.error());
     return ResultatSembra::Error;
   }
   QSqlQuery ins(db);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
 #include "shell/FinestraConfiguracio.h"
@@ -43,12 +44,14 @@ class Moviments {
   bool llegir(const CriterisAnual& c, QSqlDatabase db, const QString& exclos, const QDate& inici,
               const QDate& fi, QString* error) {
     QVariantList valors{c.Empresa, exclos, data::dataSql(inici), data::dataSql(fi)};
-    QString sql = QStringLiteral(
-        "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
-        "\"TipusAssentament\" <> ? AND \"Data\" >= ? AND \"Data\" <= ?");
+    QString sql =
+        QStringLiteral(
+            "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
+            "%1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
+            .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
     if (c.Projecte) {
-      sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-      valors << c.ProjectI << c.ProjectF;
+      sql += data::rangText(QStringLiteral("Projecte"));
+      valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
     }
     if (c.Oficial != c.Especial) {
       sql += QStringLiteral(" AND \"Esp\" = ?");
@@ -88,7 +91,7 @@ class Moviments {
 bool escriureTemporal(QSqlDatabase temporal, int32_t empresa, const FilesAnual& files,
                       QString* error) {
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
   QSqlQuery q(temporal);
@@ -225,13 +228,11 @@ void CalcularFormulesAnual(FilesAnual& files, const std::vector<LiniaEstructura>
     const bool formula = !l.Formula.trimmed().isEmpty();
     double s6 = 0, s7 = 0;
     if (!formula) {
-      // The account rows of the code's range; totals in between are skipped.
-      const QString sostre = codi + QStringLiteral("ZZ'");
+      // The account rows under the heading, whatever their depth; totals in
+      // between are skipped.
       const std::vector<FilaAnual>& fs = files.files();
-      for (size_t k = files.primera(codi); k < fs.size(); ++k) {
+      for (size_t k = files.primera(codi), fi = files.finalDescendents(codi); k < fi; ++k) {
         const FilaAnual& f = fs[k];
-        if (data::compararTextJet(f.Camp3, codi) < 0 || data::compararTextJet(f.Camp3, sostre) > 0)
-          break;
         if (f.esCompte()) {
           s6 += statements::llegirImport(f.Camp6);
           s7 += statements::llegirImport(f.Camp7);

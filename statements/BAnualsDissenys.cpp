@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/BaseDades.h"
+#include "ledger/Dissenys.h"
 #include "statements/DissenysBAP.h"
 
 namespace statements {
@@ -38,17 +39,13 @@ informes::ModelPagines dissenyAnual(const informes::Informe& inf, bool situacio)
   const double xActual = xAnterior - ample - 2.0;
 
   c.capcalera = [&](Composicio& k) {
-    k.text(x0, 150, 5, nomEmpresa, true, Qt::AlignLeft, 10);
-    k.text(k.dreta() - 40, 40, 5, QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()),
-           false, Qt::AlignRight, 8);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 6, titol, true, Qt::AlignHCenter, 12);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 5, subtitol, false, Qt::AlignHCenter, 9);
-    k.avancar(8);
-    k.fila(
-        {{x0, xActual - x0}, {xActual, ample, Qt::AlignRight}, {xAnterior, ample, Qt::AlignRight}},
-        {QStringLiteral("Descripció"), any, anyA}, true);
+    dissenys::capcalera(k, nomEmpresa, titol, subtitol,
+                        QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()));
+    dissenys::fila(k,
+                   {{x0, xActual - x0 - 2},
+                    {xActual, ample, Qt::AlignRight},
+                    {xAnterior, ample, Qt::AlignRight}},
+                   {QStringLiteral("Descripció"), any, anyA}, true);
     k.linia(x0, k.dreta());
     k.avancar(1);
   };
@@ -66,17 +63,18 @@ informes::ModelPagines dissenyAnual(const informes::Informe& inf, bool situacio)
       if (lletra != costat) {
         if (!costat.isEmpty()) c.avancar(3);
         c.reservar(10);
-        c.fila({{x0, c.amplada()}}, {nomCostat(lletra)}, true, 5.5, 10);
+        dissenys::fila(c, {{x0, c.amplada()}}, {nomCostat(lletra)}, true, 5.5, 10);
         costat = lletra;
       }
       const int nivell = std::max(2, q.value(1).toInt());
       const double sagnat = 3.0 * (nivell - 2);
       const bool compte = !q.value(3).toString().trimmed().isEmpty();
-      c.fila({{x0 + sagnat, xActual - x0 - sagnat},
-              {xActual, ample, Qt::AlignRight},
-              {xAnterior, ample, Qt::AlignRight}},
-             {q.value(2).toString(), q.value(4).toString(), q.value(5).toString()},
-             negreta && !compte);
+      dissenys::fila(c,
+                     {{x0 + sagnat, xActual - x0 - sagnat - 2},
+                      {xActual, ample, Qt::AlignRight},
+                      {xAnterior, ample, Qt::AlignRight}},
+                     {q.value(2).toString(), q.value(4).toString(), q.value(5).toString()},
+                     negreta && !compte);
     }
   }
   return c.acabar();

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "data/BaseDades.h"
+#include "ledger/Dissenys.h"
 
 namespace statements {
 
@@ -31,29 +32,28 @@ informes::ModelPagines dissenyResumCentres(const informes::Informe& inf) {
   const double x0 = c.esquerra();
   const double ampleCodi = 22.0, ampleImport = 27.0;
   const double xNom = x0 + ampleCodi;
-  const double xImports = c.dreta() - 6 * ampleImport;
+  // Without the accumulated amounts their columns and heading go.
+  const bool acumulats = !inf.textFormula(QStringLiteral("SumaDA")).isEmpty();
+  const int nImports = acumulats ? 6 : 3;
+  const double xImports = c.dreta() - nImports * ampleImport;
   QList<Composicio::Columna> columnes{{x0, ampleCodi}, {xNom, xImports - xNom - 2}};
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < nImports; ++i)
     columnes.append({xImports + i * ampleImport, ampleImport, Qt::AlignRight});
 
   c.capcalera = [&](Composicio& k) {
-    k.text(x0, 150, 5, nomEmpresa, true, Qt::AlignLeft, 10);
-    k.text(k.dreta() - 40, 40, 5, QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()),
-           false, Qt::AlignRight, 8);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 6, QStringLiteral("BALANÇ PER CENTRES DE COSTOS"), true,
-           Qt::AlignHCenter, 12);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 5, subtitol, false, Qt::AlignHCenter, 9);
-    k.avancar(8);
-    k.fila({{xImports, 3 * ampleImport, Qt::AlignHCenter},
-            {xImports + 3 * ampleImport, 3 * ampleImport, Qt::AlignHCenter}},
-           {QStringLiteral("Període"), QStringLiteral("Acumulat")}, true);
-    k.fila(columnes,
-           {QStringLiteral("Centre"), QStringLiteral("Nom"), QStringLiteral("Deure"),
-            QStringLiteral("Haver"), QStringLiteral("Saldo"), QStringLiteral("Deure"),
-            QStringLiteral("Haver"), QStringLiteral("Saldo")},
-           true);
+    dissenys::capcalera(k, nomEmpresa, QStringLiteral("BALANÇ PER CENTRES DE COSTOS"), subtitol,
+                        QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()));
+    QList<Composicio::Columna> grups{{xImports, 3 * ampleImport, Qt::AlignHCenter}};
+    QStringList titolsGrups{QStringLiteral("Període")};
+    QStringList titols{QStringLiteral("Centre"), QStringLiteral("Nom"), QStringLiteral("Deure"),
+                       QStringLiteral("Haver"), QStringLiteral("Saldo")};
+    if (acumulats) {
+      grups.append({xImports + 3 * ampleImport, 3 * ampleImport, Qt::AlignHCenter});
+      titolsGrups << QStringLiteral("Acumulat");
+      titols << QStringLiteral("Deure") << QStringLiteral("Haver") << QStringLiteral("Saldo");
+    }
+    dissenys::fila(k, grups, titolsGrups, true);
+    dissenys::fila(k, columnes, titols, true);
     k.linia(x0, k.dreta());
     k.avancar(1);
   };
@@ -66,8 +66,8 @@ informes::ModelPagines dissenyResumCentres(const informes::Informe& inf) {
       data::executar(q, {empresa})) {
     while (q.next()) {
       QStringList textos;
-      for (int i = 0; i < 8; ++i) textos << q.value(i).toString();
-      c.fila(columnes, textos);
+      for (int i = 0; i < 2 + nImports; ++i) textos << q.value(i).toString();
+      dissenys::fila(c, columnes, textos);
     }
   }
   c.reservar(6);
@@ -78,7 +78,7 @@ informes::ModelPagines dissenyResumCentres(const informes::Informe& inf) {
   QStringList totals{QStringLiteral("TOTALS")};
   for (const char* nom : {"SumaDP", "SumaHP", "SaldoP", "SumaDA", "SumaHA", "SaldoA"})
     totals << inf.textFormula(QString::fromLatin1(nom));
-  c.fila(columnesTotals, totals, true);
+  dissenys::fila(c, columnesTotals, totals.mid(0, 1 + nImports), true);
   return c.acabar();
 }
 

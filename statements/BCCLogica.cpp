@@ -3,10 +3,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
 #include "statements/BalancLogica.h"
@@ -46,14 +48,15 @@ bool CalcularResum(const CriterisBCC& c, QSqlDatabase comptabilitat, QSqlDatabas
   QVariantList valors{c.Empresa,
                       c.SubcI,
                       c.SubcF,
-                      c.CCI,
-                      c.CCF,
+                      data::valorText(c.CCI),
+                      data::valorText(c.CCF),
                       data::dataSql(QDate(c.AnyTreball, 1, 1)),
                       data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
-      "SELECT \"CentreCost\", \"Data\", \"Tipus\", \"Import\" FROM \"AssCC\" "
-      "WHERE \"Empresa\" = ? AND \"Subcompte\" >= ? AND \"Subcompte\" <= ? "
-      "AND \"CentreCost\" >= ? AND \"CentreCost\" <= ? AND \"Data\" >= ? AND \"Data\" <= ?");
+                    "SELECT \"CentreCost\", \"Data\", \"Tipus\", \"Import\" FROM \"AssCC\" "
+                    "WHERE \"Empresa\" = ? AND \"Subcompte\" >= ? AND \"Subcompte\" <= ?") +
+                data::rangText(QStringLiteral("CentreCost")) +
+                QStringLiteral(" AND \"Data\" >= ? AND \"Data\" <= ?");
   if (c.Oficial != c.Especial) {
     sql += QStringLiteral(" AND \"Esp\" = ?");
     valors << (c.Especial ? 1 : 0);
@@ -96,7 +99,7 @@ bool CalcularResum(const CriterisBCC& c, QSqlDatabase comptabilitat, QSqlDatabas
   };
 
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
   QSqlQuery ins(temporal);
@@ -126,19 +129,20 @@ bool CalcularResum(const CriterisBCC& c, QSqlDatabase comptabilitat, QSqlDatabas
   };
 
   const int n = static_cast<int>(repartiments.size());
-  Centre actual;
+  // A blank code is a centre too: its distributions are in the range and in the totals.
+  std::optional<Centre> actual;
   for (int i = 0; i < n; ++i) {
     if (progres) progres(i, n);
     const Repartiment& r = repartiments[static_cast<size_t>(i)];
     const QString codi = r.centre.toUpper();
-    if (codi != actual.codi) {
-      if (!actual.codi.isEmpty() && actual.mostrar(c.Zeros) && !afegirCentre(actual)) return false;
+    if (!actual || codi != actual->codi) {
+      if (actual && actual->mostrar(c.Zeros) && !afegirCentre(*actual)) return false;
       actual = Centre{codi};
     }
-    if (c.DataI <= r.data) (r.deure ? actual.deurePeriode : actual.haverPeriode) += r.import;
-    (r.deure ? actual.deureAcumulat : actual.haverAcumulat) += r.import;
+    if (c.DataI <= r.data) (r.deure ? actual->deurePeriode : actual->haverPeriode) += r.import;
+    (r.deure ? actual->deureAcumulat : actual->haverAcumulat) += r.import;
   }
-  if (!actual.codi.isEmpty() && actual.mostrar(c.Zeros) && !afegirCentre(actual)) return false;
+  if (actual && actual->mostrar(c.Zeros) && !afegirCentre(*actual)) return false;
   if (!tr.commit(error)) return false;
   *totals = suma;
   return true;

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
+#include "data/Sentencia.h"
 #include "masters/Context.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -49,19 +51,18 @@ using FontImport = std::function<bool(const QString& prefix, double* import, QSt
 bool escriureTemporal(QSqlDatabase temporal, int32_t empresa, const FilesBalanc& files,
                       QString* error) {
   data::Transaccio tr(temporal);
-  if (!tr.ok()) return falla(error, QStringLiteral("No s'ha pogut començar la transacció"));
+  if (!tr.ok()) return falla(error, tr.error());
   if (!data::executar(temporal, QStringLiteral("DELETE FROM \"Temporal\""), {}, error))
     return false;
-  QSqlQuery q(temporal);
-  if (!q.prepare(QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", \"Camp2\", "
-                                "\"Camp3\", \"Camp4\", \"Camp5\", \"Camp6\") "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)")))
-    return falla(error, q.lastError().text());
+  data::Sentencia q(temporal, QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\", "
+                                             "\"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
+                                             "\"Camp6\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+  if (!q.ok()) return falla(error, q.error());
   // Every field is text: an empty one is "", never Null.
   auto t = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
   for (const FilaBalanc& f : files.files())
-    if (!data::executar(
-            q, {empresa, t(f.Camp1), t(f.Camp2), t(f.Camp3), t(f.Camp4), t(f.Camp5), t(f.Camp6)},
+    if (!q.executar(
+            {empresa, t(f.Camp1), t(f.Camp2), t(f.Camp3), t(f.Camp4), t(f.Camp5), t(f.Camp6)},
             error))
       return false;
   return tr.commit(error);
@@ -209,9 +210,10 @@ class FontPla {
   QHash<QString, std::pair<QVariant, QVariant>> sumes_;
 };
 
-// The journal and cost-centre sources: their lines read once, in the
-// subaccount order of the column's collation, the one searched here; a
-// prefix's lines are found and walked as one run.
+// The journal and cost-centre sources: their lines read once (the journal's
+// already summed by subaccount), in the subaccount order of the column's
+// collation, the one searched here; a prefix's rows are found and walked as
+// one run.
 class FontMoviments {
  public:
   struct Moviment {
@@ -267,14 +269,17 @@ bool llegirApunts(const CriterisBalanc& c, QSqlDatabase db, const QString& exclo
                   FontMoviments* font, QString* error) {
   QVariantList valors{c.Empresa, exclos, data::dataSql(c.DataI), data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
-      "SELECT \"Subcompte\", \"Deure\", \"Haver\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
-      "\"TipusAssentament\" <> ? AND \"Data\" >= ? AND \"Data\" <= ?");
+                    "SELECT \"Subcompte\", SUM(\"Deure\"), SUM(\"Haver\") FROM \"Apunts\" WHERE "
+                    "\"Empresa\" = ? AND %1 <> ? AND \"Data\" >= ? AND \"Data\" <= ?")
+                    .arg(data::textCriteri(QStringLiteral("TipusAssentament")));
   if (c.Projecte) {
-    sql += QStringLiteral(" AND \"Projecte\" >= ? AND \"Projecte\" <= ?");
-    valors << c.ProjectI << c.ProjectF;
+    sql += data::rangText(QStringLiteral("Projecte"));
+    valors << data::valorText(c.ProjectI) << data::valorText(c.ProjectF);
   }
   sql += criteriSerie(c, &valors);
-  sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
+  // One row a subaccount: every structure line's prefix then adds a few
+  // subaccounts' sums instead of walking their lines.
+  sql += QStringLiteral(" GROUP BY \"Subcompte\" ORDER BY \"Subcompte\"");
   return font->llegir(db, sql, valors, false, error);
 }
 
@@ -335,10 +340,7 @@ bool llegirLiniesEstructura(QSqlDatabase db, bool abreujat, int32_t empresa, con
   return true;
 }
 
-QString textImport(double import, int decimals) {
-  return masters::formatMascara(import,
-                                QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
-}
+QString textImport(double import, int decimals) { return masters::formatImport(import, decimals); }
 
 double llegirImport(const QString& text) { return masters::llegirImport(text); }
 
@@ -378,13 +380,11 @@ void CalcularFormules(FilesBalanc& files, const std::vector<LiniaEstructura>& li
     const bool formula = !l.Formula.trimmed().isEmpty();
     double import = 0;
     if (!formula) {
-      // The account rows of the code's range; totals in between are skipped.
-      const QString sostre = codi + QStringLiteral("ZZ'");
+      // The account rows under the heading, whatever their depth; totals in
+      // between are skipped.
       const std::vector<FilaBalanc>& fs = files.files();
-      for (size_t k = files.primera(codi); k < fs.size(); ++k) {
+      for (size_t k = files.primera(codi), fi = files.finalDescendents(codi); k < fi; ++k) {
         const FilaBalanc& f = fs[k];
-        if (data::compararTextJet(f.Camp3, codi) < 0 || data::compararTextJet(f.Camp3, sostre) > 0)
-          break;
         if (f.esCompte()) import += llegirImport(f.Camp6);
       }
     } else {
@@ -463,10 +463,12 @@ bool CalcularExplotacioCentres(const CriterisBalanc& c, QSqlDatabase comptabilit
                                QSqlDatabase temporal, TotalsBalanc* totals, const Seguiment& s,
                                QString* error) {
   const OcupatGuard ocupat;
-  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF), c.CCI, c.CCF};
+  QVariantList valors{c.Empresa, data::dataSql(c.DataI), data::dataSql(c.DataF)};
   QString sql = QStringLiteral(
       "SELECT \"Subcompte\", \"Tipus\", \"Import\" FROM \"AssCC\" WHERE \"Empresa\" = ? AND "
-      "\"Data\" >= ? AND \"Data\" <= ? AND \"CentreCost\" >= ? AND \"CentreCost\" <= ?");
+      "\"Data\" >= ? AND \"Data\" <= ?");
+  sql += data::rangText(QStringLiteral("CentreCost"));
+  valors << data::valorText(c.CCI) << data::valorText(c.CCF);
   sql += criteriSerie(c, &valors);
   sql += QStringLiteral(" ORDER BY \"Subcompte\", \"Data\"");
   FontMoviments font;

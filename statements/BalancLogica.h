@@ -93,6 +93,17 @@ class FilesOrdenades {
     return static_cast<size_t>(std::lower_bound(files_.begin(), files_.end(), clau, menor) -
                                files_.begin());
   }
+  // One past the last row whose Camp3 begins with `codi`: the heading and its
+  // descendants, which stand together from primera(codi) on.
+  size_t finalDescendents(const QString& codi) const {
+    const auto inici = files_.begin() + static_cast<std::ptrdiff_t>(primera(codi));
+    return static_cast<size_t>(
+        std::partition_point(inici, files_.end(),
+                             [&codi](const Fila& f) {
+                               return data::compararTextJet(f.Camp3.left(codi.size()), codi) == 0;
+                             }) -
+        files_.begin());
+  }
   // The first total row (Camp5 empty) of that code and, when given, description.
   Fila* total(const QString& codi, const QString* descripcio = nullptr) {
     for (size_t i = primera(codi);

@@ -258,6 +258,10 @@ void ControlMP::acceptar() {
       informar(this, QStringLiteral("El codi no pot estar en blanc."));
       if (teCodi_->isEnabled()) teCodi_->setFocus();
       return;
+    case ResultatDesarMP::CostatDesconegut:
+      informar(this, kCostatDesconegut);
+      if (teCodi_->isEnabled()) teCodi_->setFocus();
+      return;
     case ResultatDesarMP::MateixBalanc:
       informar(this, QStringLiteral("Compte ja present en el mateix balanç."));
       return;

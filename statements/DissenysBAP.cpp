@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/BaseDades.h"
+#include "ledger/Dissenys.h"
 
 namespace statements {
 
@@ -53,16 +54,10 @@ informes::ModelPagines dissenyBalanc(const informes::Informe& inf, bool situacio
   const double xImport = c.dreta() - ampleImport;
 
   c.capcalera = [&](Composicio& k) {
-    k.text(x0, 150, 5, nomEmpresa, true, Qt::AlignLeft, 10);
-    k.text(k.dreta() - 40, 40, 5, QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()),
-           false, Qt::AlignRight, 8);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 6, titol, true, Qt::AlignHCenter, 12);
-    k.avancar(6);
-    k.text(x0, k.amplada(), 5, subtitol, false, Qt::AlignHCenter, 9);
-    k.avancar(8);
-    k.fila({{x0, xImport - x0}, {xImport, ampleImport, Qt::AlignRight}},
-           {QStringLiteral("Descripció"), QStringLiteral("Import")}, true);
+    dissenys::capcalera(k, nomEmpresa, titol, subtitol,
+                        QStringLiteral("Pàgina ") + QString::number(k.numeroPagina()));
+    dissenys::fila(k, {{x0, xImport - x0 - 2}, {xImport, ampleImport, Qt::AlignRight}},
+                   {QStringLiteral("Descripció"), QStringLiteral("Import")}, true);
     k.linia(x0, k.dreta());
     k.avancar(1);
   };
@@ -80,14 +75,15 @@ informes::ModelPagines dissenyBalanc(const informes::Informe& inf, bool situacio
       if (lletra != costat) {
         if (!costat.isEmpty()) c.avancar(3);
         c.reservar(10);
-        c.fila({{x0, c.amplada()}}, {nomCostat(lletra)}, true, 5.5, 10);
+        dissenys::fila(c, {{x0, c.amplada()}}, {nomCostat(lletra)}, true, 5.5, 10);
         costat = lletra;
       }
       const int nivell = std::max(2, q.value(1).toInt());
       const double sagnat = 3.0 * (nivell - 2);
       const bool compte = !q.value(3).toString().trimmed().isEmpty();
-      c.fila({{x0 + sagnat, xImport - x0 - sagnat}, {xImport, ampleImport, Qt::AlignRight}},
-             {q.value(2).toString(), q.value(4).toString()}, negreta && !compte);
+      dissenys::fila(
+          c, {{x0 + sagnat, xImport - x0 - sagnat - 2}, {xImport, ampleImport, Qt::AlignRight}},
+          {q.value(2).toString(), q.value(4).toString()}, negreta && !compte);
     }
   }
   return c.acabar();

@@ -252,6 +252,7 @@ ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const Li
   const QString taula = nomTaula(abreujat);
   const QString costat = costatDeCodi(codi);
   const QString balanc = balancDeCodi(codi);
+  if (costat.isEmpty()) return ResultatDesarMP::CostatDesconegut;
 
   const QVariant existent =
       data::valor(db,
@@ -263,7 +264,7 @@ ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const Li
   bool duplicat = false;
   bool marcarAltre = false;
   if (!existent.isValid()) {
-    if (!compte.isEmpty() && !costat.isEmpty()) {
+    if (!compte.isEmpty()) {
       const QString sql = QStringLiteral(
                               "SELECT 1 FROM \"%1\" WHERE \"Empresa\" = ? AND "
                               "TRIM(IFNULL(\"Compte\", '')) = ? AND \"ActiuPassiu\" = ?")
@@ -283,7 +284,7 @@ ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const Li
 
   data::Transaccio t(db);
   if (!t.ok()) {
-    if (error) *error = QStringLiteral("No s'ha pogut començar la transacció.");
+    if (error) *error = t.error();
     return ResultatDesarMP::Error;
   }
   if (marcarAltre &&
@@ -299,22 +300,16 @@ ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const Li
   const QString formula = noNul(l.formula.trimmed());
   bool ok = false;
   if (existent.isValid()) {
-    // An unknown first letter leaves the two side columns as they are.
-    QString costats;
-    QVariantList valors;
-    if (!balanc.isEmpty()) {
-      costats = QStringLiteral("\"Balanç\" = ?, \"ActiuPassiu\" = ?, ");
-      valors << balanc << costat;
-    }
-    valors << codi << compte << l.descripcio << tipus << marca << formula << l.nivell << empresa
-           << codi << compte;
     ok = data::executar(db,
-                        QStringLiteral("UPDATE \"%1\" SET %2\"CodiBalanç\" = ?, \"Compte\" = ?, "
+                        QStringLiteral("UPDATE \"%1\" SET \"Balanç\" = ?, \"ActiuPassiu\" = ?, "
+                                       "\"CodiBalanç\" = ?, \"Compte\" = ?, "
                                        "\"Descripcio\" = ?, \"Tipus\" = ?, \"Duplicat\" = ?, "
                                        "\"Formula\" = ?, \"Nivell\" = ? WHERE \"Empresa\" = ? AND "
                                        "\"CodiBalanç\" = ? AND TRIM(IFNULL(\"Compte\", '')) = ?")
-                            .arg(taula, costats),
-                        valors, error);
+                            .arg(taula),
+                        {balanc, costat, codi, compte, l.descripcio, tipus, marca, formula,
+                         l.nivell, empresa, codi, compte},
+                        error);
   } else {
     ok = data::executar(
         db,
@@ -322,9 +317,7 @@ ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const Li
                        "\"CodiBalanç\", \"Compte\", \"Descripcio\", \"Tipus\", \"Duplicat\", "
                        "\"Formula\", \"Nivell\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(taula),
-        {empresa, balanc.isEmpty() ? QVariant() : QVariant(balanc),
-         costat.isEmpty() ? QVariant() : QVariant(costat), codi, compte, l.descripcio, tipus, marca,
-         formula, l.nivell},
+        {empresa, balanc, costat, codi, compte, l.descripcio, tipus, marca, formula, l.nivell},
         error);
   }
   if (!ok || !t.commit(error)) return ResultatDesarMP::Error;

@@ -91,6 +91,7 @@ enum class ResultatDesarMP {
   DescripcioBlanc,   // "La descripció no pot estar en blanc."
   CompteBlanc,       // "El compte no pot estar en blanc."
   CodiBlanc,         // a line with no code at all (under the root, or the root itself)
+  CostatDesconegut,  // a code whose first letter is none of A, P, D, H: in neither tree
   MateixBalanc,      // "Compte ja present en el mateix balanç."
   DuplicatRebutjat,  // "No" to the duplicate question
   CodiExisteix,      // "Aquest codi de balanç ja existeix."
@@ -103,6 +104,10 @@ enum class ResultatDesarMP {
 ResultatDesarMP desarLinia(QSqlDatabase db, int empresa, bool abreujat, const LiniaMP& l,
                            const std::function<bool()>& confirmarDuplicat,
                            QString* error = nullptr);
+
+inline const QString kCostatDesconegut = QStringLiteral(
+    "El codi d'una línia ha de començar per A (Actiu), P (Passiu), D (Despeses) o "
+    "H (Ingressos): amb una altra lletra no sortiria en cap balanç.");
 
 // The title of a chart row of the company and year; null when there is none.
 QString titolPla(QSqlDatabase db, int empresa, int any, const QString& codi);

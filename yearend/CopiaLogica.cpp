@@ -1,12 +1,17 @@
 #include "yearend/CopiaLogica.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -14,6 +19,7 @@
 #include "shell/Biblioteques.h"
 #include "shell/Configuracio.h"
 #include "shell/Cp1252.h"
+#include "shell/Entrada.h"
 #include "shell/Estat.h"
 
 namespace {
@@ -47,32 +53,121 @@ ResultatCopia refusada(const ImprimirCopia& imprimir, const QString& linia) {
   return r;
 }
 
+QString textErrno(int e) {
+  switch (e) {
+    case ENOSPC:
+      return QStringLiteral("no queda espai lliure al disc");
+    case EDQUOT:
+      return QStringLiteral("s'ha exhaurit la quota de disc de l'usuari");
+    case EFBIG:
+      return QStringLiteral("el fitxer passa de la mida que el sistema permet");
+    case EROFS:
+      return QStringLiteral("el disc només es pot llegir");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("no hi ha permís per escriure-hi");
+    case EIO:
+      return QStringLiteral("error d'entrada i sortida del disc");
+    default:
+      return QString::fromLocal8Bit(std::strerror(e));
+  }
+}
+
+// Why a file could not be written, in the words the user acts on: a disk
+// without room for it says so.
+QString motiuEscriptura(const QString& cami, const QString& errorSistema, int64_t calen) {
+  const QStorageInfo disc(QFileInfo(cami).absolutePath());
+  const QString nom = QDir::toNativeSeparators(cami);
+  if (disc.isValid() && disc.bytesAvailable() < calen)
+    return QStringLiteral(
+               "No queda prou espai lliure al disc per escriure %1: calen %2 bytes i "
+               "n'hi ha %3.")
+        .arg(nom)
+        .arg(calen)
+        .arg(disc.bytesAvailable());
+  return QStringLiteral("No s'ha pogut escriure %1: %2").arg(nom, errorSistema);
+}
+
+// The file under a temporary name beside it, written whole and flushed, to
+// be put in place by commit(); cancelled when left uncommitted. Backups and
+// restored copies hold the books: only their owner reads them.
+class FitxerNou {
+ public:
+  explicit FitxerNou(const QString& cami) : f_(cami) {}
+  ~FitxerNou() {
+    if (obert_) f_.cancelWriting();
+  }
+  bool escriure(const QByteArray& dades, QString* error) {
+    obert_ = f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!obert_) {
+      *error = motiuEscriptura(f_.fileName(), f_.errorString(), dades.size());
+      return false;
+    }
+    // Written straight to the descriptor, so that the system's reason for a
+    // failure is known.
+    const int fd = f_.handle();
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    for (qsizetype fet = 0; fet < dades.size();) {
+      const ssize_t n = ::write(fd, dades.constData() + fet, size_t(dades.size() - fet));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        *error = motiuEscriptura(f_.fileName(), textErrno(n < 0 ? errno : ENOSPC), dades.size());
+        return false;
+      }
+      fet += n;
+    }
+    mida_ = dades.size();
+    return true;
+  }
+  bool commit(QString* error) {
+    obert_ = false;
+    if (f_.commit()) return true;
+    *error = motiuEscriptura(f_.fileName(), f_.errorString(), mida_);
+    return false;
+  }
+
+ private:
+  QSaveFile f_;
+  bool obert_ = false;
+  int64_t mida_ = 0;
+};
+
 // Writes the bytes as the file, whole or not at all.
 bool escriureFitxer(const QString& cami, const QByteArray& dades, QString* error,
                     const std::function<void()>& abansDeReemplacar = {}) {
-  QSaveFile f(cami);
-  if (!f.open(QIODevice::WriteOnly) || f.write(dades) != dades.size()) {
-    *error = f.errorString();
-    f.cancelWriting();
-    return false;
-  }
+  FitxerNou f(cami);
+  if (!f.escriure(dades, error)) return false;
   if (abansDeReemplacar) abansDeReemplacar();
-  if (!f.commit()) {
-    *error = f.errorString();
-    return false;
-  }
-  return true;
+  return f.commit(error);
 }
 
 // VACUUM INTO writes a compact copy through its own connection, so that the
-// image holds every committed page, those still in the write-ahead log too.
+// image holds every committed page. The copy starts as an empty private file.
 bool compactar(const QString& origen, const QString& desti, QString* error) {
+  {
+    QFile buit(desti);
+    if (!buit.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+      *error = motiuEscriptura(desti, buit.errorString(), 1);
+      return false;
+    }
+  }
   if (!data::obrir(kConnCompactar, origen, error)) return false;
   bool ok;
   {
     QSqlQuery q(data::bd(kConnCompactar));
     ok = q.prepare(QStringLiteral("VACUUM INTO ?")) && data::executar(q, {desti}, error);
-    if (!ok && error->isEmpty()) *error = q.lastError().text();
+    if (!ok) {
+      constexpr int kSqlitePle = 13;
+      const QSqlError e = q.lastError();
+      const bool ple =
+          e.nativeErrorCode().toInt() % 256 == kSqlitePle ||
+          QStorageInfo(QFileInfo(desti).absolutePath()).bytesAvailable() < QFileInfo(origen).size();
+      *error = ple ? QStringLiteral(
+                         "No queda prou espai lliure al disc per compactar la base de "
+                         "dades a %1.")
+                         .arg(QDir::toNativeSeparators(desti))
+                   : QStringLiteral("No s'ha pogut compactar la base de dades: ") + e.text();
+    }
   }
   data::tancar(kConnCompactar);
   return ok;
@@ -153,7 +248,8 @@ bool llegirMidaCapcalera(const QString& linia, int32_t* mida) {
 }
 
 QString textDataCopia(const QDateTime& moment) {
-  return QLocale::system().toString(moment.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
+  // The program's own short form, whatever the system's language.
+  return textData(moment.date()) + QStringLiteral(" ") +
          moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
@@ -178,15 +274,16 @@ ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& n
 
   imprimir(QStringLiteral("Esborrant arxius..."));
   QFile::remove(cpt);
-  // The folder stands for a diskette that holds one backup at a time, but it
-  // may be any folder of the user's: only the backup pairs are removed.
   if (carpeta == carpetaDisquetPerDefecte()) QDir().mkpath(carpeta);
-  for (const TipusCopia t : {TipusCopia::Comptabilitat, TipusCopia::Facturacio})
-    for (const char* ext : {".aib", ".alz"})
-      QFile::remove(camiDisquet(carpeta, dadesTipusCopia(t).NomBase + QLatin1String(ext)));
 
   imprimir(QStringLiteral("Compactant la base de dades..."));
   if (tancarConnexions) tancarConnexions();
+  // The compacted copy is a whole copy of the books beside them: it goes
+  // however the backup ends, and as soon as it has been read.
+  struct Esborrar {
+    QString cami;
+    ~Esborrar() { QFile::remove(cami); }
+  } treureCpt{cpt};
   QString error;
   if (!compactar(camiBD, cpt, &error)) return fallida(error);
 
@@ -203,6 +300,7 @@ ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& n
     imatge = f.readAll();
     if (imatge.size() != c) return fallida(f.errorString());
   }
+  QFile::remove(cpt);
   if (c > std::numeric_limits<int32_t>::max())
     return fallida(QStringLiteral("La base de dades és massa gran per a una còpia."));
 
@@ -230,16 +328,24 @@ ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& n
   imprimir(cap.SignaturaDades);
   if (cap.SignaturaImatge.isEmpty() || cap.SignaturaDades.isEmpty())
     return fallida(QStringLiteral("No s'ha pogut calcular la signatura digital."));
-  if (!escriureFitxer(camiDisquet(carpeta, d.NomBase + QStringLiteral(".aib")),
-                      escriureCapcalera(cap), &error))
-    return fallida(error);
 
+  // Both files are written whole under temporary names before either takes
+  // the place of the previous backup, which therefore stays until the new
+  // one is complete.
+  FitxerNou capcalera(camiDisquet(carpeta, d.NomBase + QStringLiteral(".aib")));
+  if (!capcalera.escriure(escriureCapcalera(cap), &error)) return fallida(error);
   imprimir(QStringLiteral("Escrivint les dades al diskette..."));
-  if (!escriureFitxer(camiDisquet(carpeta, d.NomBase + QStringLiteral(".alz")), *comprimit, &error))
-    return fallida(error);
+  FitxerNou dades(camiDisquet(carpeta, d.NomBase + QStringLiteral(".alz")));
+  if (!dades.escriure(*comprimit, &error)) return fallida(error);
+  if (!dades.commit(&error) || !capcalera.commit(&error)) return fallida(error);
+  // The folder holds one backup at a time; only the backup pairs go, since
+  // it may be any folder of the user's.
+  for (const TipusCopia t : {TipusCopia::Comptabilitat, TipusCopia::Facturacio})
+    if (t != tipus)
+      for (const char* ext : {".aib", ".alz"})
+        QFile::remove(camiDisquet(carpeta, dadesTipusCopia(t).NomBase + QLatin1String(ext)));
 
   imprimir(QStringLiteral("Esborrant base de dades compactada..."));
-  QFile::remove(cpt);
   imprimir(QStringLiteral("Operació realitzada"));
   ResultatCopia r;
   r.estat = ResultatCopia::Feta;

@@ -53,7 +53,7 @@ QString llegirCampCapcalera(const QString& linia);
 // Lines 5 and 6: the leading number after blanks, 0 when there is none.
 // False when it does not fit 32 bits.
 bool llegirMidaCapcalera(const QString& linia, int32_t* mida);
-// Line 4: short date of the system, a blank, the time with seconds.
+// Line 4: the date as "dd/mm/yy", a blank, the time with seconds.
 QString textDataCopia(const QDateTime& moment);
 
 // Path of the copy that the restore writes for a kind and a day.

@@ -162,7 +162,7 @@ ResultatFiAny pasDesembre(const ContextFiAny& ctx, bool oficial, const QString& 
   QSqlDatabase db = ctx.Comptabilitat;
   try {
     data::Transaccio tr(db);
-    if (!tr.ok()) throw Fallada{db.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     EscriptorAssentament ass(db, ctx.Empresa, ctx.AnyTreball, oficial,
                              QDate(ctx.AnyTreball, 12, 31), concepte,
                              regularitzacio ? QStringLiteral("R") : QStringLiteral("T"));
@@ -277,7 +277,7 @@ ResultatFiAny FerInici(const ContextFiAny& ctx, bool oficial, const QString& con
   QSqlDatabase db = ctx.Comptabilitat;
   try {
     data::Transaccio tr(db);
-    if (!tr.ok()) throw Fallada{db.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     const int afegits = completarPla(ctx, inf, titol);
 
     struct Linia {

@@ -343,7 +343,8 @@ ResultatHistoric PassarHistoric(QSqlDatabase comptabilitat, QSqlDatabase factura
   data::Transaccio tHistoricC(historicComptabilitat), tHistoricF(historicFacturacio);
   data::Transaccio tVivaC(comptabilitat), tVivaF(facturacio);
   if (!tHistoricC.ok() || !tHistoricF.ok() || !tVivaC.ok() || !tVivaF.ok()) {
-    r.error = QStringLiteral("No s'ha pogut començar la transacció");
+    for (const data::Transaccio* t : {&tHistoricC, &tHistoricF, &tVivaC, &tVivaF})
+      if (!t->ok() && r.error.isEmpty()) r.error = t->error();
     return r;
   }
   const QList<PasHistoric>& pla = planHistoric();

@@ -87,7 +87,7 @@ bool ReordenarAssentaments(QSqlDatabase db, int32_t empresa, int16_t any, bool* 
         columnes.fieldName(2) != QLatin1String("Apunt"))
       throw Fallada{QStringLiteral("La taula Apunts no té les columnes esperades")};
     data::Transaccio tr(db);
-    if (!tr.ok()) throw Fallada{db.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     avisar(avis, -1, QStringLiteral("Copiant apunts ..."), QStringLiteral("Actualitzant ..."),
            QString());
     fer(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(kCopia));
@@ -130,6 +130,61 @@ bool BuscarDesquadrats(QSqlDatabase db, int32_t empresa, int16_t any, int decima
   return true;
 }
 
+namespace {
+
+const char* const kSerie = "CASE WHEN \"Esp\" <> 0 THEN 1 ELSE 0 END";
+
+bool llistarSubcomptes(QSqlQuery& q, const QVariantList& valors, QStringList* llista,
+                       QString* error) {
+  if (!data::executar(q, valors, error)) return false;
+  while (q.next())
+    *llista << (q.value(0).toInt() == 1 ? QStringLiteral(" (E%1)") : QStringLiteral(" (%1)"))
+                   .arg(q.value(1).toString());
+  return true;
+}
+
+}  // namespace
+
+bool BuscarTancamentsDesquadrats(QSqlDatabase db, int32_t empresa, int16_t any, int decimals,
+                                 TancamentsDesquadrats* r, QString* error) {
+  const QString serie = QString::fromLatin1(kSerie);
+  const QString seriesAmb = QStringLiteral(
+                                "SELECT %1 FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
+                                "\"AnyTreball\" = ? AND \"TipusAssentament\" = ?")
+                                .arg(serie);
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  // Once closed, every balance-sheet subaccount nets to zero over the year.
+  if (!q.prepare(QStringLiteral(
+                     "SELECT \"Serie\", \"Subcompte\" FROM (SELECT %1 AS \"Serie\", "
+                     "\"Subcompte\", SUM(COALESCE(\"Deure\", 0) - COALESCE(\"Haver\", 0)) AS "
+                     "\"Saldo\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND "
+                     "\"Subcompte\" < '6' GROUP BY \"Serie\", \"Subcompte\") s "
+                     "WHERE ROUND(\"Saldo\", ?) <> 0 AND \"Serie\" IN (%2) "
+                     "ORDER BY \"Serie\", \"Subcompte\"")
+                     .arg(serie, seriesAmb)))
+    return data::falla(error, q.lastError().text());
+  if (!llistarSubcomptes(q, {empresa, any, decimals + 3, empresa, any, QStringLiteral("T")},
+                         &r->Tancament, error))
+    return false;
+  // The next year's opening is the closing with its sides exchanged.
+  if (!q.prepare(
+          QStringLiteral("SELECT \"Serie\", \"Subcompte\" FROM (SELECT %1 AS \"Serie\", "
+                         "\"Subcompte\", SUM(COALESCE(\"Deure\", 0) - COALESCE(\"Haver\", 0)) AS "
+                         "\"Diferencia\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
+                         "((\"AnyTreball\" = ? AND \"TipusAssentament\" = 'T') OR "
+                         "(\"AnyTreball\" = ? AND \"TipusAssentament\" = 'A')) "
+                         "GROUP BY \"Serie\", \"Subcompte\") d "
+                         "WHERE ROUND(\"Diferencia\", ?) <> 0 AND \"Serie\" IN (%2) AND "
+                         "\"Serie\" IN (%2) ORDER BY \"Serie\", \"Subcompte\"")
+              .arg(serie, seriesAmb)))
+    return data::falla(error, q.lastError().text());
+  return llistarSubcomptes(q,
+                           {empresa, any, any + 1, decimals + 3, empresa, any, QStringLiteral("T"),
+                            empresa, any + 1, QStringLiteral("A")},
+                           &r->Obertura, error);
+}
+
 bool BuscarInexistents(QSqlDatabase db, int32_t empresa, int16_t any, Inexistents* r,
                        QString* error) {
   QSqlQuery q(db);
@@ -165,7 +220,8 @@ ResultatRegAss ExecutarProcessos(QSqlDatabase db, int32_t empresa, int16_t any, 
   if (processos[1]) {
     avisar(avis, 1, QStringLiteral("Buscant desquadres ..."), QStringLiteral("Buscant ..."),
            QStringLiteral("Assentaments"));
-    r.ok = BuscarDesquadrats(db, empresa, any, decimals, &r.Desquadrats, &r.Error);
+    r.ok = BuscarDesquadrats(db, empresa, any, decimals, &r.Desquadrats, &r.Error) &&
+           BuscarTancamentsDesquadrats(db, empresa, any, decimals, &r.Tancaments, &r.Error);
     if (!r.ok) return r;
   }
   if (processos[2]) {
@@ -180,6 +236,17 @@ QStringList missatgesResultat(const ResultatRegAss& r) {
   QStringList m;
   if (!r.Desquadrats.isEmpty())
     m << QStringLiteral("Assentaments desquadrats: ") + r.Desquadrats.join(QString());
+  if (!r.Tancaments.Tancament.isEmpty())
+    m << QStringLiteral(
+             "El tancament de l'exercici ja no quadra amb els saldos dels subcomptes "
+             "(s'han de tornar a fer el tancament i l'obertura de l'exercici "
+             "següent):") +
+             r.Tancaments.Tancament.join(QString());
+  if (!r.Tancaments.Obertura.isEmpty())
+    m << QStringLiteral(
+             "L'obertura de l'exercici següent ja no coincideix amb el tancament "
+             "dels subcomptes:") +
+             r.Tancaments.Obertura.join(QString());
   if (!r.Falten.Subcomptes.isEmpty())
     m << QStringLiteral("Falten els subcomptes: ") + r.Falten.Subcomptes.join(QString());
   if (!r.Falten.MP.isEmpty())
@@ -188,7 +255,8 @@ QStringList missatgesResultat(const ResultatRegAss& r) {
   if (!r.Falten.MPAbreujat.isEmpty())
     m << QStringLiteral("Falten les masses patrimonials abreujades dels comptes: ") +
              r.Falten.MPAbreujat.join(QString());
-  if (r.Desquadrats.isEmpty() && r.Falten.Subcomptes.isEmpty() && r.Falten.MP.isEmpty())
+  if (r.Desquadrats.isEmpty() && r.Tancaments.Tancament.isEmpty() &&
+      r.Tancaments.Obertura.isEmpty() && r.Falten.Subcomptes.isEmpty() && r.Falten.MP.isEmpty())
     m << QStringLiteral("Assentaments correctes i en ordre\nFi dels processos.");
   return m;
 }

@@ -36,6 +36,19 @@ bool ReordenarAssentaments(QSqlDatabase db, int32_t empresa, int16_t any, bool* 
 bool BuscarDesquadrats(QSqlDatabase db, int32_t empresa, int16_t any, int decimals,
                        QStringList* llista, QString* error = nullptr);
 
+// Also in process 1, for each series whose year has a closing entry: the
+// balance-sheet subaccounts (codes below "6") whose lines of the year, the
+// closing included, no longer add up to zero, because an entry changed after
+// the closing was written; and, when the next year has its opening entry,
+// the subaccounts where that opening no longer mirrors the closing. Items as
+// " (code)" or " (Ecode)" for the special series, by series and code.
+struct TancamentsDesquadrats {
+  QStringList Tancament;
+  QStringList Obertura;
+};
+bool BuscarTancamentsDesquadrats(QSqlDatabase db, int32_t empresa, int16_t any, int decimals,
+                                 TancamentsDesquadrats* r, QString* error = nullptr);
+
 // Process 2: the subaccounts used by lines with no chart row, "(code) ", and
 // the accounts ("(abc) ", once per subaccount) with no heading in the full or
 // the abridged balance structure of the company, by the account's three or
@@ -55,6 +68,7 @@ struct ResultatRegAss {
   QString Error;
   bool SenseApunts = false;  // the renumbering found no line: nothing else ran
   QStringList Desquadrats;
+  TancamentsDesquadrats Tancaments;
   Inexistents Falten;
 };
 ResultatRegAss ExecutarProcessos(QSqlDatabase db, int32_t empresa, int16_t any, int decimals,

@@ -124,7 +124,7 @@ ResultatRegBal RegenerarBalancos(QSqlDatabase db, int32_t empresa, int16_t any, 
   ResultatRegBal r;
   try {
     data::Transaccio tr(db);
-    if (!tr.ok()) throw Fallada{db.lastError().text()};
+    if (!tr.ok()) throw Fallada{tr.error()};
     avisar(QStringLiteral("Pla a zero ..."), QString(), -1);
     if (!triats.isEmpty()) {
       fer(db, sqlZero(mesos), {empresa, any});

@@ -10,8 +10,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
+class QFont;
+class QPageLayout;
+class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 
 // The report engine as the windows drive it: a report file name, a printer,
 // data files by index, formula fields as "name=value" texts, and print. The
@@ -45,6 +50,46 @@ struct Pagina {
 
 using ModelPagines = QList<Pagina>;
 
+// The sheet of a page as the printer, the PDF and the preview set it: the
+// page's size, landscape when it is wider than tall, no margins.
+QPageLayout disposicioPagina(const Pagina& pagina);
+
+// Draws pages one after another onto a printer or a PDF writer, each on a
+// sheet of its own size and orientation.
+class Fulls {
+ public:
+  explicit Fulls(QPagedPaintDevice& dispositiu);
+  ~Fulls();
+  Fulls(const Fulls&) = delete;
+  Fulls& operator=(const Fulls&) = delete;
+  bool dibuixar(const Pagina& pagina);
+  // Ends the document; false when some page could not be drawn.
+  bool acabar();
+
+ private:
+  QPagedPaintDevice& dispositiu_;
+  std::unique_ptr<QPainter> pintor_;
+  bool fallat_ = false;
+};
+
+// Receives the pages of a report one by one as they are finished.
+using DestiPagines = std::function<void(Pagina&& pagina)>;
+
+// While one lives, every Composicio created on this thread hands each page to
+// `desti` as soon as it is finished and forgets it, so that a book of any
+// length is drawn in bounded memory; its acabar() then returns no pages.
+class EmissioPagines {
+ public:
+  explicit EmissioPagines(DestiPagines desti);
+  ~EmissioPagines();
+  EmissioPagines(const EmissioPagines&) = delete;
+  EmissioPagines& operator=(const EmissioPagines&) = delete;
+
+ private:
+  DestiPagines desti_;
+  const DestiPagines* anterior_;
+};
+
 // A formula value as the engine reads it: 'text' (an apostrophe inside written
 // twice), a bare number, date(y,m,d); anything else stays as bare text.
 QVariant llegirValorFormula(const QString& valor);
@@ -69,14 +114,18 @@ Sortida sortida();
 void setCarpetaPdf(const QString& carpeta);
 
 // What the last imprimir() handed over and laid out, for tests and tools.
+// Under Sortida::Cap it keeps every page; a book drawn to a PDF or a printer
+// keeps only its count unless setRetenirPagines(true).
 struct Impressio {
   QString fitxer;
   QString impressora;
   QMap<int, QString> fonts;
   QMap<int, QString> formules;
   ModelPagines pagines;
+  qsizetype nombrePagines = 0;
   QString cami;  // the PDF written, under Sortida::Pdf
 };
+void setRetenirPagines(bool retenir);
 const Impressio& darreraImpressio();
 void oblidarDarreraImpressio();
 
@@ -125,6 +174,11 @@ class Informe {
   // when done, non-zero when the report has no layout or could not be printed.
   int imprimir();
 
+  // Lays out and draws onto a printer the caller has set up (a print dialog's,
+  // a PDF printer), each page on a sheet of its own size and orientation.
+  // Returns 0 when done, non-zero when it could not print.
+  int imprimirA(QPrinter& printer);
+
   // Draws the pages into a PDF file.
   static bool escriurePdf(const ModelPagines& pagines, const QString& cami);
 
@@ -134,6 +188,10 @@ class Informe {
   QMap<int, QString> fonts_;
   QMap<int, QString> formules_;
   mutable QStringList connexionsPropies_;
+
+  // Lays out with every finished page handed to `dibuixar`, recording the
+  // print in darreraImpressio(); false when some page could not be drawn.
+  bool emetre(const std::function<bool(const Pagina&)>& dibuixar);
 };
 
 // Helper for layouts: fills pages top to bottom, breaking pages when a line
@@ -155,7 +213,10 @@ class Composicio {
   std::function<void(Composicio&)> capcalera;
   std::function<void(Composicio&)> peu;
   void setPrimeraPagina(int numero) { primera_ = numero; }
-  int numeroPagina() const { return primera_ + static_cast<int>(pagines_.size()) - 1; }
+  int numeroPagina() const { return primera_ + static_cast<int>(emeses_ + pagines_.size()) - 1; }
+  // Keeps every page until acabar() even while an EmissioPagines lives, for
+  // a layout that rewrites its pages once all are laid out.
+  void setRetenir(bool retenir) { retenir_ = retenir; }
 
   double esquerra() const { return margeE_; }
   double dreta() const { return mida_.width() - margeD_; }
@@ -183,16 +244,34 @@ class Composicio {
 
  private:
   Pagina& pagina();
+  void emetreAcabades();
 
   QSizeF mida_;
   double margeSup_, margeInf_, margeE_, margeD_;
   double y_ = 0.0;
   int primera_ = 1;
   bool dinsPeu_ = false;
+  bool retenir_ = false;
+  qsizetype emeses_ = 0;
+  qsizetype elementsPagina_ = 0, liniesPagina_ = 0;
+  const DestiPagines* desti_ = nullptr;
   ModelPagines pagines_;
 };
 
 // Draws one page onto a painter whose device has `puntsPerMm` dots a millimetre.
+// A text wider than its box is shortened with an ellipsis.
 void dibuixarPagina(QPainter& painter, const Pagina& pagina, double puntsPerMm);
+
+// Every report prints in one font, "Liberation Sans" (loaded from the system's
+// font folder when the font database lacks it), so that pages measure the same
+// on every machine; a similar sans serif stands in when it is missing.
+QString familiaInforme();
+QFont lletraInforme(double midaPunts, bool negreta);
+// The printed width of a text in the report font, in millimetres, from the
+// font's own metrics (no device or hinting involved).
+double amplaTextMm(const QString& text, double midaPunts, bool negreta);
+// The text as drawn in a box `ampladaMm` wide: whole when it fits, else cut
+// and ended with an ellipsis.
+QString textRetallat(const QString& text, double ampladaMm, double midaPunts, bool negreta);
 
 }  // namespace informes

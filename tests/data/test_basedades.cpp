@@ -35,8 +35,8 @@ class Collacio : public ::testing::Test {
   void SetUp() override {
     tessimor::test::assegurarAplicacio();
     ASSERT_TRUE(data::crear(kConn, dir_.filePath(QStringLiteral("c.mdb"))));
-    ASSERT_TRUE(data::executar(data::bd(kConn),
-                               QStringLiteral("CREATE TABLE t (v TEXT COLLATE JET)")));
+    ASSERT_TRUE(
+        data::executar(data::bd(kConn), QStringLiteral("CREATE TABLE t (v TEXT COLLATE JET)")));
   }
   void TearDown() override { data::tancar(kConn); }
   QTemporaryDir dir_;
@@ -47,7 +47,7 @@ TEST_F(Collacio, ComparesIgnoringCaseAndAccents) {
     const char* a;
     const char* b;
     int esperat;
-  } casos[] = {{"f", "F", 0},   {"fra1", "ZZZ", -1}, {"fra1", "", 1}, {"àvila", "AVILA", 0},
+  } casos[] = {{"f", "F", 0},   {"fra1", "ZZZ", -1}, {"fra1", "", 1},    {"àvila", "AVILA", 0},
                {"Çà", "ca", 0}, {"b", "Á", 1},       {"430", "4300", -1}};
   for (const Cas& c : casos) {
     const int r = data::compararTextJet(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
@@ -55,7 +55,8 @@ TEST_F(Collacio, ComparesIgnoringCaseAndAccents) {
   }
   QSqlDatabase db = data::bd(kConn);
   for (const char* v : {"fra1", "Fra2", "zz", "ÀNGEL"})
-    ASSERT_TRUE(data::executar(db, QStringLiteral("INSERT INTO t VALUES (?)"), {QString::fromUtf8(v)}));
+    ASSERT_TRUE(
+        data::executar(db, QStringLiteral("INSERT INTO t VALUES (?)"), {QString::fromUtf8(v)}));
   EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t WHERE v BETWEEN ? AND ?"),
                         {QStringLiteral(""), QStringLiteral("ZZZ")})
                 .toInt(),
@@ -64,9 +65,39 @@ TEST_F(Collacio, ComparesIgnoringCaseAndAccents) {
                         {QStringLiteral("FRA1")})
                 .toInt(),
             1);
-  EXPECT_EQ(data::valor(db, QStringLiteral("SELECT v FROM t WHERE v = ?"), {QStringLiteral("angel")})
-                .toString(),
-            QString::fromUtf8("ÀNGEL"));
+  EXPECT_EQ(
+      data::valor(db, QStringLiteral("SELECT v FROM t WHERE v = ?"), {QStringLiteral("angel")})
+          .toString(),
+      QString::fromUtf8("ÀNGEL"));
+}
+
+TEST_F(Collacio, LikeFoldsCaseAndAccentsAsTheCollationDoes) {
+  QSqlDatabase db = data::bd(kConn);
+  for (const char* v :
+       {"CAIXA GRÀCIA", "Pagament Òptica", "pagament optica nord", "100%_net", "1000 net"})
+    ASSERT_TRUE(
+        data::executar(db, QStringLiteral("INSERT INTO t VALUES (?)"), {QString::fromUtf8(v)}));
+  struct Cas {
+    const char* patro;
+    const char* sql;
+    int esperat;
+  } casos[] = {
+      {"caixa gràcia", "v LIKE ?", 1}, {"caixa gracia", "v LIKE ?", 1},
+      {"CAIXA%", "v LIKE ?", 1},       {"pagament òptica%", "v LIKE ?", 2},
+      {"%OPTICA%", "v LIKE ?", 2},     {"p_gament _ptica", "v LIKE ?", 1},
+      {"caixa", "v LIKE ?", 0},        {R"(100\%\_%)", R"(v LIKE ? ESCAPE '\')", 1},
+      {"100%", "v LIKE ?", 2},         {"%", "v NOT LIKE ?", 0},
+  };
+  for (const Cas& c : casos)
+    EXPECT_EQ(
+        data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + QLatin1String(c.sql),
+                    {QString::fromUtf8(c.patro)})
+            .toInt(),
+        c.esperat)
+        << c.patro;
+  EXPECT_TRUE(data::valor(db, QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
+  EXPECT_FALSE(data::coincideixLike(QString::fromUtf8("%çà%"), QStringLiteral("LA SALA")));
+  EXPECT_TRUE(data::coincideixLike(QString::fromUtf8("%ÇA%"), QStringLiteral("la caseta")));
 }
 
 TEST_F(Collacio, TransactionRollsBackUnlessCommitted) {
@@ -90,8 +121,8 @@ TEST(Arrodonir, HalvesAwayFromZeroAtTheCurrencyDecimals) {
     double v;
     int dec;
     double esperat;
-  } casos[] = {{2.675, 2, 2.68}, {-2.675, 2, -2.68}, {0.1 + 0.2, 2, 0.3}, {1234.5, 0, 1235},
-               {-0.004, 2, 0.0}, {1e9 + 0.005, 2, 1e9 + 0.01}};
+  } casos[] = {{2.675, 2, 2.68},  {-2.675, 2, -2.68}, {0.1 + 0.2, 2, 0.3},
+               {1234.5, 0, 1235}, {-0.004, 2, 0.0},   {1e9 + 0.005, 2, 1e9 + 0.01}};
   for (const Cas& c : casos) EXPECT_DOUBLE_EQ(data::arrodonir(c.v, c.dec), c.esperat) << c.v;
   EXPECT_FALSE(std::signbit(data::arrodonir(-0.004, 2)));
 }

@@ -5,6 +5,8 @@
 
 #include "data/BaseDades.h"
 #include "invoices/FacturaLogica.h"
+#include "invoices/Llibres.h"
+#include "invoices/ResumIVA.h"
 #include "journal/AssentamentLogica.h"
 #include "shell/Estat.h"
 #include "tests/invoices/Imprimir.h"
@@ -505,13 +507,21 @@ TEST_F(Factura, TypedNumberLoadsOnlyTheCustomersUnpostedInvoice) {
   EXPECT_EQ(x.FormaPag[0], QStringLiteral("03"));
   EXPECT_EQ(x.Total, QStringLiteral("85"));  // no quota until the rate box is left
 
+  // A number no invoice has yet is the new invoice's: nothing typed is lost.
   x.Factura = QStringLiteral("9");
   x.Files[1].Base = QStringLiteral("5");
   EXPECT_EQ(CarregarFactura(ctx, client(), x), QString());
-  EXPECT_EQ(x.Factura, QString());
-  EXPECT_EQ(x.Files[1].Base, QString());
-  EXPECT_EQ(x.FormaPag[0], QString());
-  EXPECT_EQ(x.Retencio, QStringLiteral("0"));
+  EXPECT_EQ(x.Factura, QStringLiteral("9"));
+  EXPECT_EQ(x.Files[1].Base, QStringLiteral("5"));
+  EXPECT_EQ(x.FormaPag[0], QStringLiteral("03"));
+  EXPECT_EQ(x.Retencio, QStringLiteral("15"));
+  // A number that is no whole number is emptied, saying why.
+  for (const char* dolent : {"1,5", ",", "0"}) {
+    x.Factura = QString::fromLatin1(dolent);
+    EXPECT_EQ(CarregarFactura(ctx, client(), x), kNumeroFacturaIncorrecte) << dolent;
+    EXPECT_EQ(x.Factura, QString());
+    EXPECT_EQ(x.Files[1].Base, QStringLiteral("5"));
+  }
 
   ASSERT_TRUE(data::executar(
       facturacio(),
@@ -574,6 +584,264 @@ TEST_F(Factura, DefaultPaymentFormComesFromTheCustomerOfTheMasterCompany) {
   CarregarFormaPagament(ctx, proveidor(), p);
   EXPECT_EQ(QStringList(p.FormaPag.begin(), p.FormaPag.end()).join(u' '),
             QStringLiteral("01 000 000 00 00 00"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sum and count of an invoice's stored due items, and its stored total.
+struct Desat {
+  double total = 0;
+  double items = 0;
+  int nombre = 0;
+};
+
+class FacturaDesada : public Factura {
+ protected:
+  Desat desat(bool cli, const QString& n) {
+    Desat r;
+    r.total =
+        data::valor(facturacio(),
+                    QStringLiteral("SELECT \"TotalFactura\" FROM \"%1\" WHERE \"Factura\" = ?")
+                        .arg(cli ? QStringLiteral("Històric Factures Clients")
+                                 : QStringLiteral("Històric Factures Proveïdors")),
+                    {n.toInt()})
+            .toDouble();
+    QSqlQuery q(facturacio());
+    q.prepare(
+        QStringLiteral("SELECT COALESCE(SUM(\"ImportVenciment\"), 0), COUNT(*) FROM "
+                       "\"Cartera\" WHERE \"Factura\" = ? AND \"FacturaClient\" = ?"));
+    EXPECT_TRUE(data::executar(q, {n.toInt(), cli ? 1 : 0}));
+    EXPECT_TRUE(q.next());
+    r.items = q.value(0).toDouble();
+    r.nombre = q.value(1).toInt();
+    return r;
+  }
+};
+
+TEST_F(FacturaDesada, DueItemsAlwaysAddUpToTheTotalWithTheWorkingDecimals) {
+  struct Cas {
+    const char* base;
+    const char* nr;
+    int decimals;
+    int items;
+    const char* darrer;  // amount box of the last item
+  } casos[] = {
+      {"1", "03", 2, 1, "1,00"},        // 0, 0, 1: the empty instalments are left out
+      {"2", "04", 2, 1, "2,00"},        // rounding up would pass the total
+      {"4", "06", 2, 1, "4,00"},        //
+      {"100", "03", 2, 3, "34,00"},     //
+      {"10,555", "02", 3, 2, "5,555"},  // three decimals reach the last instalment
+      {"1.000,125", "03", 3, 3, "334,125"},
+      {"0,5", "02", 2, 1, "0,50"},
+  };
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.base);
+    estat().DecimalsTreball = c.decimals;
+    ctx = ContextFactures::deEstat();
+    DadesFactura d = DadesFactura::perDefecte(client());
+    d.Files[0].Subcompte = QStringLiteral("7000001");
+    d.Files[0].Base = QString::fromLatin1(c.base);
+    d.Files[0].IVA = QStringLiteral("0");
+    sortirIVA(d, 0, true, 7, c.decimals);
+    d.FormaPag[0] = QString::fromLatin1(c.nr);
+    d.FormaPag[2] = QStringLiteral("030");
+    CalcularTotalFactura(d, c.decimals);
+    ASSERT_EQ(comprovarFactura(ctx, d), QString());
+    ASSERT_TRUE(DesarFactura(ctx, client(), d));
+    const Desat s = desat(true, d.Factura);
+    EXPECT_DOUBLE_EQ(s.total, numero(QString::fromLatin1(c.base)));
+    EXPECT_NEAR(s.items, s.total, 1e-9);
+    EXPECT_EQ(s.nombre, c.items);
+    EXPECT_EQ(d.Venci[2 * (c.items - 1) + 1], QString::fromLatin1(c.darrer));
+    EXPECT_EQ(d.Venci[2 * c.items], QString());
+  }
+}
+
+TEST_F(FacturaDesada, AnEmptiedWithholdingRateMeansNoWithholding) {
+  for (const char* taxa : {"", ","}) {
+    SCOPED_TRACE(taxa);
+    DadesFactura d = factura(client(), {{"1000", "16"}}, "15");
+    EXPECT_EQ(d.Total, QStringLiteral("1.010"));
+    d.Retencio = QString::fromLatin1(taxa);
+    CalcularTotalFactura(d, 2);
+    EXPECT_EQ(d.ImportRetencio, QStringLiteral("0"));
+    EXPECT_EQ(d.Total, QStringLiteral("1.160"));
+    ASSERT_EQ(comprovarFactura(ctx, d), QString());
+    ASSERT_TRUE(DesarFactura(ctx, client(), d));
+    QStringList actual(kColumnesLinia);
+    actual[kColSubcompte] = QStringLiteral("4300001");
+    Assentament a;
+    for (const QStringList& l :
+         liniesAssentament(ctx, client(), d, 1, actual, [](const QString&) { return QString(); }))
+      a.Linies << liniaDeCeles(l);
+    const Sumes s = sumesDe(a.Linies);
+    EXPECT_DOUBLE_EQ(s.Deure, 1160);
+    EXPECT_DOUBLE_EQ(s.Haver, 1160);
+    EXPECT_DOUBLE_EQ(client("ImportRetenció", d.Factura.toInt()).toDouble(), 0);
+    const Desat x = desat(true, d.Factura);
+    EXPECT_DOUBLE_EQ(x.total, 1160);
+    EXPECT_DOUBLE_EQ(x.items, 1160);
+  }
+}
+
+TEST_F(FacturaDesada, SettledDueItemsAreKeptAndChangesTheyContradictRefused) {
+  struct Cas {
+    const char* estat;  // the portfolio's marks on item 1
+  } casos[] = {{"\"Cobrada/Pagada\" = 1, \"Comptabilitzat\" = 1, \"CompteCaixa\" = '5700000'"},
+               {"\"Descomptat\" = 1, \"CompteCaixa\" = '5720000'"},
+               {"\"Comptabilitzat\" = 1"}};
+  const QString estatItems = QStringLiteral(
+      "SELECT \"Venciment\", \"ImportVenciment\", \"Cobrada/Pagada\", \"Comptabilitzat\", "
+      "\"Descomptat\", \"CompteCaixa\" FROM \"Cartera\" WHERE \"Factura\" = ? ORDER BY "
+      "\"Venciment\"");
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.estat);
+    DadesFactura d = factura(client(), {{"100", "16"}});
+    d.FormaPag[0] = QStringLiteral("02");
+    d.FormaPag[2] = QStringLiteral("030");
+    CalcularTotalFactura(d, 2);
+    ASSERT_TRUE(DesarFactura(ctx, client(), d));
+    const int n = d.Factura.toInt();
+    ASSERT_TRUE(data::executar(facturacio(),
+                               QStringLiteral("UPDATE \"Cartera\" SET %1 WHERE \"Factura\" = ? AND "
+                                              "\"Venciment\" = 1")
+                                   .arg(QString::fromLatin1(c.estat)),
+                               {n}));
+    ASSERT_TRUE(data::executar(
+        facturacio(),
+        QStringLiteral("UPDATE \"Històric Factures Clients\" SET \"Cobrada\" = 1 WHERE "
+                       "\"Factura\" = ?"),
+        {n}));
+    const QStringList abans = files(estatItems, {n});
+
+    // The same invoice again, only its texts changed: saved, its items kept.
+    DadesFactura igual = d;
+    igual.Files[0].Concepte = QStringLiteral("ALTRE TEXT");
+    EXPECT_EQ(comprovarVencimentsLiquidats(ctx, client(), igual), QString());
+    ASSERT_TRUE(DesarFactura(ctx, client(), igual));
+    EXPECT_EQ(files(estatItems, {n}), abans);
+    EXPECT_EQ(client("Cobrada", n).toInt(), 1);
+
+    // A new total, payment form or date would no longer match them.
+    const std::function<void(DadesFactura&)> canvis[] = {
+        [](DadesFactura& x) { x.Files[0].Base = QStringLiteral("200"); },
+        [](DadesFactura& x) { x.FormaPag[0] = QStringLiteral("03"); },
+        [](DadesFactura& x) { x.Data = QStringLiteral("11/03/26"); }};
+    for (const auto& canvi : canvis) {
+      DadesFactura x = d;
+      canvi(x);
+      x.Files[0].Quota.clear();
+      sortirBase(x, 0, 2);
+      CalcularTotalFactura(x, 2);
+      EXPECT_EQ(comprovarVencimentsLiquidats(ctx, client(), x), kVencimentsLiquidats);
+      QString error;
+      EXPECT_FALSE(DesarFactura(ctx, client(), x, &error));
+      EXPECT_EQ(error, kVencimentsLiquidats);
+      EXPECT_EQ(files(estatItems, {n}), abans);
+      EXPECT_DOUBLE_EQ(client("BaseImposable1", n).toDouble(), 100);
+    }
+  }
+}
+
+TEST_F(FacturaDesada, PaymentFormIsStoredWholeFromShortOrEmptyBoxes) {
+  DadesFactura d = factura(proveidor(), {{"100", "16"}});
+  d.FormaPag = {
+      QStringLiteral("1"), QStringLiteral("30"), QString(), QString(), QString(), QString()};
+  CalcularTotalFactura(d, 2);
+  ASSERT_TRUE(DesarFactura(ctx, proveidor(), d));
+  EXPECT_EQ(
+      camp(QStringLiteral("Històric Factures Proveïdors"), QStringLiteral("Forma pagament"), 1)
+          .toString(),
+      QStringLiteral("01030000000000"));
+  // A short form stored by another program reads back padded.
+  DadesFactura r = DadesFactura::perDefecte(proveidor());
+  partirFormaPagament(QStringLiteral("01030"), r);
+  EXPECT_EQ(textFormaPagament(r), QStringLiteral("01030000000000"));
+}
+
+// Supplier VAT with a surcharge: what the header stores, what is posted and
+// what the VAT summary and the expense book print are the same amounts.
+TEST_F(FacturaDesada, SurchargeQuotaIsStoredAsPosted) {
+  DadesFactura d = DadesFactura::perDefecte(proveidor());
+  d.Files[0].Subcompte = QStringLiteral("6000001");
+  d.Files[0].Base = QStringLiteral("7.482,78");
+  d.Files[0].IVA = QStringLiteral("16");
+  sortirIVA(d, 0, false, 7, 2);
+  d.Files[0].Reeq = QStringLiteral("4");
+  sortirReeq(d, 0, false, 7, 2);
+  CalcularTotalFactura(d, 2);
+  EXPECT_EQ(d.Files[0].Quota, QStringLiteral("1.496,56"));
+  ASSERT_TRUE(DesarFactura(ctx, proveidor(), d));
+  const auto prov = [&](const char* col) {
+    return camp(QStringLiteral("Històric Factures Proveïdors"), QString::fromUtf8(col), 1)
+        .toDouble();
+  };
+  EXPECT_DOUBLE_EQ(prov("ImportIVA1"), 1197.24);
+  EXPECT_DOUBLE_EQ(prov("ImportReeq1"), 299.32);
+  EXPECT_DOUBLE_EQ(data::arrodonir(prov("ImportIVA1") + prov("ImportReeq1"), 2), 1496.56);
+  EXPECT_DOUBLE_EQ(prov("TotalFactura"), 8979.34);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacturaDesada, AYearOfSurchargeInvoicesSummarisesTheVatPosted) {
+  // Rates with a surcharge, and bases whose quotas round apart.
+  const std::pair<const char*, const char*> taxes[] = {{"16", "4"}, {"7", "1"}, {"21", "5"}};
+  double posat = 0;
+  for (int i = 0; i < 60; ++i) {
+    const auto& [iva, reeq] = taxes[i % 3];
+    DadesFactura d = DadesFactura::perDefecte(proveidor());
+    d.Files[0].Subcompte = QStringLiteral("6000001");
+    d.Files[0].Base = formatDecimals(1234.56 + i * 137.37 + (i % 7) * 0.013, 2);
+    d.Files[0].IVA = QString::fromLatin1(iva);
+    sortirIVA(d, 0, false, 7, 2);
+    d.Files[0].Reeq = QString::fromLatin1(reeq);
+    sortirReeq(d, 0, false, 7, 2);
+    CalcularTotalFactura(d, 2);
+    ASSERT_TRUE(DesarFactura(ctx, proveidor(), d));
+    QStringList actual(kColumnesLinia);
+    actual[kColSubcompte] = QStringLiteral("4000001");
+    for (const QStringList& l : liniesAssentament(ctx, proveidor(), d, 1, actual,
+                                                  [](const QString&) { return QString(); }))
+      if (l[kColConcepte].startsWith(QStringLiteral("IVA "))) posat += numero(l[kColDeure]);
+  }
+
+  invoices::CriterisFactures c;
+  c.empresa = 1;
+  c.inici = QDate(2026, 1, 1);
+  c.fi = QDate(2026, 12, 31);
+  c.clientI = QStringLiteral("0");
+  c.clientF = QStringLiteral("9999999");
+  QString error;
+  const invoices::ResumIVA r = invoices::CalcularResumIVAProv(c, &error);
+  ASSERT_EQ(error, QString());
+  ASSERT_EQ(r.nombre, 3);
+  double resum = 0;
+  for (int i = 0; i < r.nombre; ++i) resum += r.taxes[i].quotaIVA + r.taxes[i].quotaReeq;
+  EXPECT_DOUBLE_EQ(data::arrodonir(resum, 2), data::arrodonir(posat, 2));
+
+  // Every row of the expense book adds up: purchases plus VAT is the total.
+  invoices::CriterisLlibre l;
+  l.empresa = 1;
+  l.dadesEmpresa = 1;
+  l.inici = c.inici;
+  l.fi = c.fi;
+  ASSERT_TRUE(invoices::AgruparDespeses(l, {}, &error)) << error.toStdString();
+  QSqlQuery q(temporal());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT \"Camp6\", \"Camp14\", \"Camp16\" FROM \"Temporal\"")));
+  int files = 0;
+  while (q.next()) {
+    ++files;
+    EXPECT_DOUBLE_EQ(
+        data::arrodonir(numero(q.value(0).toString()) + numero(q.value(1).toString()), 2),
+        numero(q.value(2).toString()))
+        << q.value(0).toString().toStdString();
+  }
+  EXPECT_EQ(files, 60);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
 #include "tests/invoices/Imprimir.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -75,6 +76,7 @@ class FinestraFactures : public tessimor::test::BaseDadesTest {
   Assentaments* w = nullptr;
   const ObridorEntradaCC obridorRegistrat = obridorEntradaCC();
   QStringList missatges;
+  tessimor::test::AvisosQt avisos;
 };
 
 TEST_F(FinestraFactures, NothingOpensForASubaccountOutsideTheChart) {
@@ -179,6 +181,82 @@ TEST_F(FinestraFactures, WithCostCentresTheIncomeBoxOpensTheRowsDistribution) {
   EXPECT_EQ(peticions[0].Impo, 300);
   EXPECT_EQ(peticions[0].dat, QDate(2026, 3, 10));
   EXPECT_EQ(w->files(), 2);  // cancelled: the grid as it was
+}
+
+}  // namespace
+
+namespace {
+
+// A new invoice whose number is typed: what the window held before stays,
+// and acceptance stores it with the payment form whole.
+TEST_F(FinestraFactures, TypingTheNumberOfANewInvoiceKeepsWhatWasEntered) {
+  afegirComptes({"4000001", "6000001"});
+  ASSERT_TRUE(data::executar(
+      facturacio(),
+      QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", \"FormaPagament\") "
+                     "VALUES (1, 4300001, '02030030000000')")));
+  // A short form, as another program may have left it.
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("INSERT INTO \"Proveïdors\" (\"Empresa\", \"CodiDeProveïdor\", "
+                                   "\"FormaPagament\") VALUES (1, 4000001, '01030')")));
+  struct Cas {
+    const char* subc;
+    bool cli;
+    const char* despesa;
+    const char* numero;
+    const char* forma;
+    int items;
+  } casos[] = {{"4300001", true, "7000001", "5", "02030030000000", 2},
+               {"4000001", false, "6000001", "7", "01030000000000", 1}};
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.subc);
+    std::unique_ptr<Factures> f(Factures::preparar(QString::fromLatin1(c.subc), c.cli,
+                                                   QDate(2026, 3, 10), QString(), false));
+    ASSERT_NE(f, nullptr);
+    f->show();
+    teclejar(f.get(), 4, QString::fromLatin1(c.despesa), 5);
+    teclejar(f.get(), 5, QStringLiteral("1000"), 6);
+    teclejar(f.get(), 6, QStringLiteral("16"), 19);
+    if (!c.cli) teclejar(f.get(), 19, QStringLiteral("4"), 29);
+    const QString forma = f->findChild<QLineEdit*>(QStringLiteral("TxtFPag(0)"))->text();
+    teclejar(f.get(), 0, QString::fromLatin1(c.numero), 29);
+    EXPECT_EQ(caixa(f.get(), 0)->text(), QString::fromLatin1(c.numero));
+    EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("1000"));
+    EXPECT_EQ(caixa(f.get(), 6)->text(), QStringLiteral("16"));
+    EXPECT_EQ(caixa(f.get(), 19)->text(), c.cli ? QStringLiteral("0") : QStringLiteral("4"));
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("TxtFPag(0)"))->text(), forma);
+    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("btAceptar")), Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    const QString taula = c.cli ? QStringLiteral("Històric Factures Clients")
+                                : QStringLiteral("Històric Factures Proveïdors");
+    EXPECT_EQ(data::valor(facturacio(),
+                          QStringLiteral("SELECT \"Forma pagament\" FROM \"%1\" WHERE \"Factura\" "
+                                         "= ?")
+                              .arg(taula),
+                          {QString::fromLatin1(c.numero).toInt()})
+                  .toString(),
+              QString::fromLatin1(c.forma));
+    EXPECT_EQ(data::valor(facturacio(),
+                          QStringLiteral("SELECT COUNT(*) FROM \"Cartera\" WHERE \"Factura\" = ? "
+                                         "AND \"FacturaClient\" = ?"),
+                          {QString::fromLatin1(c.numero).toInt(), c.cli ? 1 : 0})
+                  .toInt(),
+              c.items);
+  }
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+}
+
+TEST_F(FinestraFactures, ANumberThatIsNoWholeNumberIsRefusedSayingWhy) {
+  std::unique_ptr<Factures> f(
+      Factures::preparar(QStringLiteral("4300001"), true, QDate(2026, 3, 10), QString(), false));
+  ASSERT_NE(f, nullptr);
+  f->show();
+  teclejar(f.get(), 5, QStringLiteral("250"), 6);
+  teclejar(f.get(), 0, QStringLiteral("1,5"), 5);
+  EXPECT_EQ(missatges,
+            QStringList{QStringLiteral("Tessimor|") + invoices::kNumeroFacturaIncorrecte});
+  EXPECT_EQ(caixa(f.get(), 0)->text(), QString());
+  EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("250"));
 }
 
 }  // namespace

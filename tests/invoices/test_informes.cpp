@@ -4,8 +4,10 @@
 #include <QStringList>
 
 #include "data/BaseDades.h"
+#include "invoices/InformesFacturesLogica.h"
 #include "invoices/Llibres.h"
 #include "invoices/ResumIVA.h"
+#include "platform/reports/Informe.h"
 #include "shell/Estat.h"
 #include "tests/support/Fixtures.h"
 
@@ -307,6 +309,80 @@ TEST_F(InformesFactures, BookFormulaFields) {
   EXPECT_EQ(invoices::formulaNegre(false, true), QStringLiteral("Negre=2"));
   EXPECT_EQ(invoices::formulaNegre(true, true), QStringLiteral("Negre=3"));
   EXPECT_EQ(invoices::formulesDespeses(c)[1], QStringLiteral("Titol='LLIBRE D''EN PERE'"));
+}
+
+using Files = QList<QStringList>;
+
+Files filesLlibre(const QString& fitxer, const QMap<int, QString>& formules, int fonts = 4) {
+  informes::Informe inf;
+  inf.setFitxer(fitxer);
+  for (int i = 0; i < fonts; ++i) inf.setFontDades(i, data::kConnFacturacio);
+  if (fitxer.startsWith(QLatin1String("Despeses"))) inf.setFontDades(1, data::kConnTemporal);
+  for (auto it = formules.cbegin(); it != formules.cend(); ++it)
+    inf.setFormula(it.key(), it.value());
+  Files r;
+  for (const informes::Pagina& p : inf.paginar()) r << p.files() << QStringList{"--"};
+  return r;
+}
+
+TEST_F(InformesFactures, IncomeBookNamesTheCustomerAndShowsEachInvoicesVat) {
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", "
+                                   "\"Nom\", \"nif\") VALUES (1, 4300001, 'CLIENT SA', "
+                                   "'B12345678')")));
+  client(7, "2026-02-10", {{1000, 21, 5}, {200.5, 10}}, 0, 0, false, false, 1480.55);
+  CriterisLlibre c;
+  c.empresa = 1;
+  c.inici = {2026, 1, 1};
+  c.fi = {2026, 12, 31};
+  c.titol = QStringLiteral("LLIBRE INGRESSOS ANY 2026");
+  c.moneda = QStringLiteral("EUR");
+  const Files f = filesLlibre(QStringLiteral("Ingressos.rpt"), invoices::formulesIngressos(c));
+  const QString b;
+  EXPECT_EQ(f.mid(1),
+            (Files{{"LLIBRE D'INGRESSOS"},
+                   {"LLIBRE INGRESSOS ANY 2026"},
+                   {"Data", "Factura", "NIF", "Client", "Base", "%IVA", "Quota IVA", "%Rec.",
+                    "Recàrrec", "Retenció", "Total"},
+                   {"10/02/26", "7", "B12345678", "CLIENT SA", "1.000,00", "21%", "210,00", "5%",
+                    "50,00", "0,00", "1.480,55"},
+                   {b, b, b, b, "200,50", "10%", "20,05", b, b},
+                   {b, b, b, "TOTALS EUR", "1.200,50", b, "230,05", b, "50,00", "0,00", "1.480,55"},
+                   {"RESUM PER TIPUS D'IVA"},
+                   {b, b, b, "Tipus 10%", "200,50", "10%", "20,05", b, b},
+                   {b, b, b, "Tipus 21%", "1.000,00", "21%", "210,00", "5%", "50,00"},
+                   {"--"}}));
+
+  // The listing prints its amounts with the working decimals too.
+  invoices::ParametresLlistat p;
+  p.criteris = criteris(true);
+  p.moneda = QStringLiteral("EUR");
+  p.dadesEmpresa = 1;
+  const Files l = filesLlibre(QStringLiteral("FacturesClients.rpt"), invoices::formulesLlistat(p));
+  ASSERT_GE(l.size(), 2);
+  EXPECT_EQ(l.at(l.size() - 2), (QStringList{b, b, b, "TOTALS EUR", "1.200,50", "1.480,55"}));
+}
+
+TEST_F(InformesFactures, ExpenseBookCarriesItsSumsFromPageToPage) {
+  for (int i = 1; i <= 80; ++i) proveidor(i, "2026-03-01", {{10, 0, "COMPRES", 21, 2.1}}, 12.1);
+  CriterisLlibre c;
+  c.empresa = 1;
+  c.dadesEmpresa = 1;
+  c.inici = {2026, 1, 1};
+  c.fi = {2026, 12, 31};
+  c.textFi = QStringLiteral("31/12/26");
+  ASSERT_TRUE(invoices::AgruparDespeses(c));
+  const Files f = filesLlibre(QStringLiteral("Despeses.rpt"), invoices::formulesDespeses(c), 3);
+  QList<QStringList> segueix, anterior;
+  for (const QStringList& r : f) {
+    if (r.first() == QLatin1String("Suma i segueix")) segueix << r.mid(1);
+    if (r.first() == QLatin1String("Suma anterior")) anterior << r.mid(1);
+  }
+  ASSERT_GE(segueix.size(), 2);
+  EXPECT_EQ(segueix, anterior);  // each page starts from what the last one closed with
+  EXPECT_EQ(f.at(f.size() - 2),
+            (QStringList{"Total", "0,00", "800,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
+                         "0,00", "168,00", "0,00", "968,00"}));
 }
 
 }  // namespace

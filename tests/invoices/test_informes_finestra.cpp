@@ -144,7 +144,7 @@ TEST_F(FinestraInformes, VatBookPrintsPerInvoiceWithTheSummaryFields) {
   bool trobat = false;
   for (const informes::Pagina& p : imp.pagines)
     for (const QStringList& fila : p.files())
-      if (fila.contains(QStringLiteral("116"))) trobat = true;
+      if (fila.contains(QStringLiteral("116,00"))) trobat = true;
   EXPECT_TRUE(trobat);
 }
 
@@ -183,6 +183,59 @@ TEST_F(FinestraInformes, ExpenseBookPrintsTheRowsOfTemporal) {
       if (fila.contains(QStringLiteral("50,00")) && fila.contains(QStringLiteral("01/03/2026")))
         trobat = true;
   EXPECT_TRUE(trobat);
+}
+
+TEST_F(FinestraInformes, AFailedPrintIsReportedInEveryMode) {
+  informes::setSortida(informes::Sortida::Pdf);
+  informes::setCarpetaPdf(QStringLiteral("/no/existeix/cap/carpeta"));
+  for (const char* mode : {"IVARepercutit", "IVASuportat", "Ingressos", "Despeses"}) {
+    missatges_.clear();
+    auto v = obrir(QString::fromLatin1(mode));
+    v->acceptar();
+    EXPECT_EQ(missatges_,
+              QStringList{QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.")})
+        << mode;
+    EXPECT_TRUE(v->isEnabled()) << mode;
+  }
+  informes::setSortida(informes::Sortida::Cap);
+  informes::setCarpetaPdf(QString());
+}
+
+TEST_F(FinestraInformes, AFailedExpenseBookPassPrintsNothingStale) {
+  // Rows of an earlier report, and an assets table the pass cannot read.
+  ASSERT_TRUE(::data::executar(temporal(),
+                               QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", \"Camp1\") "
+                                              "VALUES (1, 'ANTERIOR')")));
+  ASSERT_TRUE(::data::executar(facturacio(), QStringLiteral("DROP TABLE \"Amortitzacions\"")));
+  auto v = obrir(QStringLiteral("Despeses"));
+  informes::oblidarDarreraImpressio();
+  v->acceptar();
+  ASSERT_EQ(missatges_.size(), 1);
+  EXPECT_TRUE(missatges_[0].startsWith(
+      QStringLiteral("Tessimor|No s'ha pogut calcular el llibre de despeses.\n")))
+      << missatges_[0].toStdString();
+  // The database's own text follows.
+  EXPECT_TRUE(missatges_[0].contains(QStringLiteral("Amortitzacions")))
+      << missatges_[0].toStdString();
+  EXPECT_TRUE(informes::darreraImpressio().fitxer.isEmpty());
+  EXPECT_EQ(::data::valor(temporal(), QStringLiteral("SELECT COUNT(*) FROM \"Temporal\"")).toInt(),
+            0);
+  EXPECT_TRUE(v->isEnabled());
+  EXPECT_FALSE(estat().Ocupat);
+}
+
+TEST_F(FinestraInformes, AFailedVatSummaryPrintsNothing) {
+  ASSERT_TRUE(::data::executar(facturacio(),
+                               QStringLiteral("DROP TABLE \"Històric Factures Proveïdors\"")));
+  auto v = obrir(QStringLiteral("IVASuportat"));
+  informes::oblidarDarreraImpressio();
+  v->acceptar();
+  ASSERT_EQ(missatges_.size(), 1);
+  EXPECT_TRUE(
+      missatges_[0].startsWith(QStringLiteral("Tessimor|No s'ha pogut calcular el resum d'IVA.\n")))
+      << missatges_[0].toStdString();
+  EXPECT_TRUE(informes::darreraImpressio().fitxer.isEmpty());
+  EXPECT_TRUE(v->isEnabled());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct Cas {
   double nEsperat;
   std::vector<double> quotes;
   QStringList dates;
+  int decimals = 2;
 };
 
 class Venciments : public ::testing::TestWithParam<Cas> {};
@@ -26,7 +27,7 @@ TEST_P(Venciments, SplitsAndDatesTheInstalments) {
   QuotesVenciments quotes{};
   DatesVenciments dates;
   CalcularVenciments(n, c.DPP, c.DEP, c.DP1, c.DP2, c.DP3, c.total, QString::fromLatin1(c.data),
-                     quotes, dates);
+                     quotes, dates, c.decimals);
   EXPECT_EQ(n, c.nEsperat);
   for (size_t j = 0; j < c.quotes.size(); ++j)
     EXPECT_DOUBLE_EQ(quotes[j + 1], c.quotes[j]) << "quota " << j + 1;
@@ -34,7 +35,11 @@ TEST_P(Venciments, SplitsAndDatesTheInstalments) {
     EXPECT_EQ(dates[static_cast<size_t>(j + 1)], c.dates.at(j)) << "date " << j + 1;
   // The instalments add up to the total, to the cent.
   double suma = 0;
-  for (int j = 1; j <= static_cast<int>(n); ++j) suma += quotes[static_cast<size_t>(j)];
+  for (int j = 1; j <= static_cast<int>(n); ++j) {
+    suma += quotes[static_cast<size_t>(j)];
+    // No instalment runs against the total.
+    EXPECT_GE(quotes[static_cast<size_t>(j)] * c.total, 0) << "quota " << j;
+  }
   EXPECT_NEAR(suma, c.total, 1e-9);
 }
 
@@ -101,6 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
             {10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
             {}},
         Cas{"CapEsUn", 0, 30, 0, 0, 0, 0, 77.7, "05/06/26", 1, {77.7}, {"05/07/26"}},
+        Cas{"UnEnTresNomesElDarrer", 3, 0, 30, 0, 0, 0, 1, "10/03/26", 3, {0, 0, 1}, {}},
+        Cas{"DosEnQuatreNoPassaElTotal", 4, 0, 0, 0, 0, 0, 2, "10/03/26", 4, {0, 0, 0, 2}, {}},
+        Cas{"QuatreEnSisNoPassaElTotal",
+            6,
+            0,
+            0,
+            0,
+            0,
+            0,
+            4,
+            "10/03/26",
+            6,
+            {0, 0, 0, 0, 0, 4},
+            {}},
+        Cas{"TresDecimals", 2, 0, 0, 0, 0, 0, 10.555, "10/03/26", 2, {5, 5.555}, {}, 3},
         Cas{"DecemberInstalmentsCrossTheYear",
             3,
             30,

@@ -104,6 +104,10 @@ TEST_F(Criteris, ValuesAreReadByTheFormOfTheirField) {
       {c("", "Concepte", "Like", "100%*"), {"2.2"}},
       {c("", "Concepte", "Like", "1_0*"), {}},
       {c("", "Concepte", "Like", "LL?GUER"), {"1.1", "1.2"}},
+      // Case and accents folded as the text columns compare.
+      {c("", "Concepte", "Like", "llóguer"), {"1.1", "1.2"}},
+      {c("", "Concepte", "Like", "vèn*"), {"3.1", "3.2"}},
+      {c("", "Data", "=", "010326"), {"2.1", "2.2"}},
       {c("", "Deure", ">=", "+150.0"), {"1.1", "3.2"}},
       {c("", "Haver", "=", ".5"), {}},
       {c("", "Concepte", "=", "x' OR '1'='1"), {}},
@@ -118,6 +122,35 @@ TEST_F(Criteris, ValuesAreReadByTheFormOfTheirField) {
     EXPECT_EQ(buscar({cas.criteri}), cas.esperat);
   }
   EXPECT_EQ(buscar({}), QStringList{QStringLiteral("ERROR")});
+}
+
+TEST_F(Criteris, AMissingTextIsTheBlankOne) {
+  // One line with a document, one stored with "" by another writer, the rest
+  // with no document or project at all.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Apunts\" SET \"Document\" = 'F1' WHERE "
+                                            "\"Assentament\" = 2 AND \"Apunt\" = 1")));
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Apunts\" SET \"Document\" = '' WHERE "
+                                            "\"Assentament\" = 3 AND \"Apunt\" = 1")));
+  const QStringList tots{"1.1", "1.2", "3.1", "3.2", "2.1", "2.2"};
+  const QStringList senseF1{"1.1", "1.2", "3.1", "3.2", "2.2"};
+  const struct {
+    QList<Criteri> criteris;
+    QStringList esperat;
+  } casos[] = {
+      {{c("", "Document", "=", "")}, senseF1},
+      {{c("", "Document", "<>", "F1")}, senseF1},
+      {{c("", "Document", "Like", "*")}, tots},
+      {{c("", "Document", ">=", ""), c("I", "Document", "<=", "ZZZ")}, tots},
+      {{c("", "Projecte", "<", "A")}, tots},
+      {{c("", "Document", ">", "")}, {"2.1"}},
+  };
+  for (const auto& cas : casos) {
+    SCOPED_TRACE(cas.criteris.first().Camp.toStdString() +
+                 cas.criteris.first().Condicio.toStdString());
+    EXPECT_EQ(buscar(cas.criteris), cas.esperat);
+  }
 }
 
 TEST_F(Criteris, BlankDateAndNumberValuesTakeTheirDefaultsInTheGrid) {

@@ -20,40 +20,63 @@ QList<FilaGraellaCC> graella(std::initializer_list<const char*> codis) {
 
 TEST(RepartimentCC, AmountsFollowThePercentagesOfTheLineAmount) {
   QList<FilaGraellaCC> f = graella({"A", "B"});
-  EXPECT_TRUE(commitPercentatge(f, 0, QStringLiteral("30"), 200));
-  EXPECT_TRUE(commitPercentatge(f, 1, QStringLiteral("70"), 200));
+  EXPECT_TRUE(commitPercentatge(f, 0, QStringLiteral("30"), 200, 2));
+  EXPECT_TRUE(commitPercentatge(f, 1, QStringLiteral("70"), 200, 2));
   EXPECT_EQ(f[0].Import, QStringLiteral("60,00"));
   EXPECT_EQ(f[1].Import, QStringLiteral("140,00"));
-  const SumesCC s = CalcularSumesCC(f, 200);
+  const SumesCC s = CalcularSumesCC(f, 200, 2);
   EXPECT_DOUBLE_EQ(s.Percentatge, 100);
   EXPECT_DOUBLE_EQ(s.Import, 200);
 
   // An amount typed becomes its rounded share, then the amount of that share.
-  EXPECT_TRUE(commitImport(f, 1, QStringLiteral("100"), 300));
+  EXPECT_TRUE(commitImport(f, 1, QStringLiteral("100"), 300, 2));
   EXPECT_EQ(f[1].Percentatge, QStringLiteral("33,33"));
   EXPECT_EQ(f[1].Import, QStringLiteral("99,99"));
 
   // A percentage that is no number counts as 0.
-  EXPECT_TRUE(commitPercentatge(f, 0, QStringLiteral("x"), 200));
+  EXPECT_TRUE(commitPercentatge(f, 0, QStringLiteral("x"), 200, 2));
   EXPECT_EQ(f[0].Percentatge, QStringLiteral("0"));
   EXPECT_EQ(f[0].Import, QStringLiteral("0,00"));
 }
 
+TEST(RepartimentCC, AmountsKeepTheDecimalsOfTheWorkingCurrency) {
+  const struct {
+    int decimals;
+    const char *import, *total;
+    double desat;
+  } casos[] = {{0, "51", "101", 51}, {2, "50,50", "101,00", 50.5}, {3, "50,500", "101,000", 50.5}};
+  for (const auto& k : casos) {
+    QList<FilaGraellaCC> f = graella({"A", "B"});
+    ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("50"), 101, k.decimals));
+    ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("50"), 101, k.decimals));
+    EXPECT_EQ(f[0].Import, QString::fromLatin1(k.import)) << k.decimals;
+    EXPECT_EQ(f[1].Import, QString::fromLatin1(k.import)) << k.decimals;
+    const SumesCC s = CalcularSumesCC(f, 101, k.decimals);
+    // The total is the sum of the amounts shown, each share rounded on its own.
+    EXPECT_EQ(textImportCC(s.Import, k.decimals),
+              k.decimals == 0 ? QStringLiteral("102") : QString::fromLatin1(k.total));
+    EXPECT_EQ(textTotalPercentatge(s.Percentatge), QStringLiteral("100,00%"));
+    const QList<FilaRepartiment> d = filesADesar(f, QStringLiteral("6000001"), QDate(2026, 1, 1));
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_EQ(d[0].Import, k.desat) << k.decimals;
+  }
+}
+
 TEST(RepartimentCC, TotalsOverTheLineAreWarnedAndKeptOrUndone) {
   QList<FilaGraellaCC> f = graella({"A", "B"});
-  ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("60"), 200));
+  ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("60"), 200, 2));
   // Over 100 per cent: warned, the percentage stays.
-  EXPECT_FALSE(commitPercentatge(f, 1, QStringLiteral("50"), 200));
+  EXPECT_FALSE(commitPercentatge(f, 1, QStringLiteral("50"), 200, 2));
   EXPECT_EQ(f[1].Percentatge, QStringLiteral("50"));
   EXPECT_EQ(f[1].Import, QStringLiteral("100,00"));
   // Over the line amount: warned, the amount goes back to its percentage's.
-  ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("10"), 200));
-  EXPECT_FALSE(commitImport(f, 1, QStringLiteral("90"), 200));
+  ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("10"), 200, 2));
+  EXPECT_FALSE(commitImport(f, 1, QStringLiteral("90"), 200, 2));
   EXPECT_EQ(f[1].Percentatge, QStringLiteral("10"));
   EXPECT_EQ(f[1].Import, QStringLiteral("20,00"));
   // A credit line typed negative compares by size.
   QList<FilaGraellaCC> h = graella({"A"});
-  EXPECT_TRUE(commitImport(h, 0, QStringLiteral("-60"), -200));
+  EXPECT_TRUE(commitImport(h, 0, QStringLiteral("-60"), -200, 2));
   EXPECT_EQ(h[0].Percentatge, QStringLiteral("30"));
   EXPECT_EQ(h[0].Import, QStringLiteral("-60,00"));
 }
@@ -75,8 +98,8 @@ TEST(RepartimentCC, TotalsExactlyAtTheLimitAreNotWarned) {
     QList<FilaGraellaCC> f = graella({"A", "B", "C"});
     for (int i = 0; i < c.valors.size(); ++i) {
       const QString v = QString::fromLatin1(c.valors[i]);
-      EXPECT_TRUE(c.percentatges ? commitPercentatge(f, i, v, c.linia)
-                                 : commitImport(f, i, v, c.linia))
+      EXPECT_TRUE(c.percentatges ? commitPercentatge(f, i, v, c.linia, 2)
+                                 : commitImport(f, i, v, c.linia, 2))
           << c.valors[i] << " of " << c.linia;
     }
   }
@@ -84,11 +107,11 @@ TEST(RepartimentCC, TotalsExactlyAtTheLimitAreNotWarned) {
 
 TEST(RepartimentCC, ALineOfZeroNeverDividesByZero) {
   QList<FilaGraellaCC> f = graella({"A"});
-  EXPECT_TRUE(commitImport(f, 0, QStringLiteral("0"), 0));
+  EXPECT_TRUE(commitImport(f, 0, QStringLiteral("0"), 0, 2));
   EXPECT_EQ(f[0].Percentatge, QStringLiteral("0"));
-  EXPECT_FALSE(commitImport(f, 0, QStringLiteral("10"), 0));
-  EXPECT_TRUE(commitPercentatge(f, 0, QStringLiteral("50"), 0));
-  const SumesCC s = CalcularSumesCC(f, 0);
+  EXPECT_FALSE(commitImport(f, 0, QStringLiteral("10"), 0, 2));
+  EXPECT_TRUE(commitPercentatge(f, 0, QStringLiteral("50"), 0, 2));
+  const SumesCC s = CalcularSumesCC(f, 0, 2);
   EXPECT_TRUE(std::isfinite(s.Import));
   EXPECT_EQ(f[0].Import, QStringLiteral("0,00"));
   EXPECT_TRUE(filesADesar(f, QStringLiteral("6000001"), QDate(2026, 1, 1)).isEmpty());
@@ -98,12 +121,12 @@ TEST(RepartimentCC, KeepsOnlyRowsWithAnAmountAndShowsStoredOnesOnTheNewAmount) {
   const QList<CentreCost> centres{{QStringLiteral("TALLER"), QStringLiteral("Taller"), {}, {}}};
   const QList<FilaRepartiment> desades{{QStringLiteral("taller"), {}, {}, 50, 100, {}},
                                        {QStringLiteral("VELL"), {}, {}, 50, 100, {}}};
-  QList<FilaGraellaCC> f = filesDeRepartiment(desades, centres);
+  QList<FilaGraellaCC> f = filesDeRepartiment(desades, centres, 2);
   ASSERT_EQ(f.size(), 3);
   EXPECT_EQ(f[0].Descripcio, QStringLiteral("Taller"));
   EXPECT_EQ(f[1].Descripcio, kNoTrobat);
   EXPECT_EQ(f[0].Import, QStringLiteral("100,00"));
-  const SumesCC s = CalcularSumesCC(f, 300);
+  const SumesCC s = CalcularSumesCC(f, 300, 2);
   EXPECT_EQ(f[0].Import, QStringLiteral("150,00"));
   EXPECT_EQ(f[1].Import, QStringLiteral("150,00"));
   EXPECT_DOUBLE_EQ(s.Percentatge, 100);
@@ -189,8 +212,8 @@ TEST_F(CentresCC, ADistributionOfThirtyAndSeventyPercentIsSavedWithTheEntry) {
   for (const char* c : {"600", "6000001", "572", "5720001"})
     afegirCompte(QString::fromLatin1(c), QStringLiteral("COMPTE"));
   QList<FilaGraellaCC> f = graella({"OBERT", "JUST"});
-  ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("30"), 200));
-  ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("70"), 200));
+  ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("30"), 200, 2));
+  ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("70"), 200, 2));
 
   Assentament a;
   a.Data = QDate(2026, 2, 15);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "data/BaseDades.h"
+#include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/Assentaments.h"
 #include "journal/Patrons.h"
@@ -501,6 +502,109 @@ TEST_F(FinestraAssentaments, ALockedClosingEntryIsNeitherSavedNorDeleted) {
   EXPECT_TRUE(missatges.isEmpty());
   EXPECT_TRUE(p.isNull());
   w = nullptr;
+}
+
+TEST_F(FinestraAssentaments, ChangingOrDeletingAnEntryOfAClosedYearAsksFirst) {
+  Assentament a;
+  a.Data = QDate(2026, 6, 1);
+  a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
+  ASSERT_TRUE(::DesarAssentament(ContextAssentaments::deEstat(), a).ok());
+  const auto darreraFila = [this] {
+    return data::valor(comptabilitat(), QStringLiteral("SELECT MAX(rowid) FROM \"Apunts\""))
+        .toInt();
+  };
+  const auto tancar = [this](const char* esp) {
+    ASSERT_TRUE(data::executar(
+        comptabilitat(),
+        QStringLiteral("INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", "
+                       "\"Esp\", \"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", "
+                       "\"Haver\", \"Concepte\", \"TipusAssentament\", \"NumeroCC\") VALUES "
+                       "(1, 9, 1, ?, 2026, '2026-12-31', '5720001', 7, 0, 'T', 'T', 0)"),
+        {QString::fromLatin1(esp).toInt()}));
+  };
+  QList<int> respostes;
+  setRespostesMissatge([&](const QString& titol, const QString& text) {
+    missatges << titol + QStringLiteral(": ") + text;
+    return respostes.isEmpty() ? int(QMessageBox::Yes) : respostes.takeFirst();
+  });
+  const QString preguntaDesar = QStringLiteral("Tessimor: ") + preguntaAnyTancat(2026, false);
+  const QString preguntaEsborrar = QStringLiteral("Tessimor: ") + preguntaAnyTancat(2026, true);
+  EXPECT_TRUE(preguntaDesar.contains(QStringLiteral("2027")));
+
+  // The special series' closing does not close the official one.
+  tancar("1");
+  const auto editar = [this] { w->findChild<QToolButton*>(QStringLiteral("btEditar"))->click(); };
+  obrir();
+  w->carregarNumero(1);
+  editar();
+  int abans = darreraFila();
+  accio("Guardar")->trigger();
+  EXPECT_FALSE(missatges.contains(preguntaDesar));
+  EXPECT_GT(darreraFila(), abans);
+
+  tancar("0");
+  w->carregarNumero(1);
+  editar();
+  missatges.clear();
+  abans = darreraFila();
+  respostes = {QMessageBox::No};
+  accio("Guardar")->trigger();
+  EXPECT_EQ(missatges, QStringList{preguntaDesar});
+  EXPECT_EQ(darreraFila(), abans);  // nothing saved, the entry still shown
+  EXPECT_EQ(w->files(), 4);
+  EXPECT_TRUE(accio("Guardar")->isEnabled());
+
+  respostes = {QMessageBox::Yes};
+  accio("Guardar")->trigger();
+  EXPECT_GT(darreraFila(), abans);
+
+  w->carregarNumero(1);
+  missatges.clear();
+  respostes = {QMessageBox::Yes, QMessageBox::No};
+  accio("Esborrar")->trigger();
+  ASSERT_EQ(missatges.size(), 2);
+  EXPECT_EQ(missatges.last(), preguntaEsborrar);
+  EXPECT_TRUE(::CarregarAssentament(ContextAssentaments::deEstat(), 1, true));
+
+  respostes = {QMessageBox::Yes, QMessageBox::Yes};
+  accio("Esborrar")->trigger();
+  EXPECT_FALSE(::CarregarAssentament(ContextAssentaments::deEstat(), 1, true));
+
+  // The closing entry itself is saved without the question.
+  w->carregarNumero(9);
+  editar();
+  missatges.clear();
+  accio("Guardar")->trigger();
+  EXPECT_FALSE(missatges.contains(preguntaDesar));
+}
+
+TEST_F(FinestraAssentaments, ASaveMeetingAnotherWorkstationsLockSaysSoAndKeepsTheEntry) {
+  Assentament a;
+  a.Data = QDate(2026, 6, 1);
+  a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
+  ASSERT_TRUE(::DesarAssentament(ContextAssentaments::deEstat(), a).ok());
+  obrir();
+  w->carregarNumero(1);
+  w->findChild<QToolButton*>(QStringLiteral("btEditar"))->click();
+  const QString altra = QStringLiteral("altraEstacio");
+  ASSERT_TRUE(data::obrir(altra, comptabilitat().databaseName()));
+  {
+    data::Transaccio escrivint(data::bd(altra));
+    ASSERT_TRUE(escrivint.ok());
+    accio("Guardar")->trigger();
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_TRUE(missatges.first().contains(data::kMissatgeBloqueig))
+        << missatges.first().toStdString();
+    EXPECT_FALSE(missatges.first().contains(QStringLiteral("pla Comptable")));
+    EXPECT_EQ(w->files(), 4);
+    EXPECT_TRUE(accio("Guardar")->isEnabled());
+  }
+  data::tancar(altra);
+  missatges.clear();
+  accio("Guardar")->trigger();
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+  EXPECT_EQ(apunts(), 2);
+  EXPECT_EQ(saldo(QStringLiteral("600"), QStringLiteral("SD06")), 7.0);
 }
 
 TEST_F(FinestraAssentaments, DeletingTakesTheEntryShownNotANumberTypedOverIt) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
 #include "data/BaseDades.h"
 #include "journal/Saldos.h"
 #include "shell/Estat.h"
@@ -58,10 +60,11 @@ TEST_F(Saldos, CreatesMissingRowsInTheCallersCompanyAndYear) {
                   .toString(),
               QStringLiteral("**Inexistent**"));
   }
-  EXPECT_EQ(data::valor(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Pla\" WHERE "
-                                                        "\"AnyTreball\" = 2026 AND \"Codi\" LIKE '572%'"))
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      data::valor(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Pla\" WHERE "
+                                                  "\"AnyTreball\" = 2026 AND \"Codi\" LIKE '572%'"))
+          .toInt(),
+      0);
   EXPECT_DOUBLE_EQ(data::valor(comptabilitat(),
                                QStringLiteral("SELECT \"SDOB\" FROM \"Pla\" WHERE \"AnyTreball\" = "
                                               "2027 AND \"Codi\" = '572'"))
@@ -95,9 +98,10 @@ TEST_F(Saldos, AFailureRollsBackTheWholeTransaction) {
     // The caller gives up: the guard rolls back.
   }
   EXPECT_DOUBLE_EQ(saldo(QStringLiteral("430"), QStringLiteral("SD01")), 0);
-  EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM \"Pla\" WHERE \"Codi\" LIKE '400%'"))
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      data::valor(db, QStringLiteral("SELECT COUNT(*) FROM \"Pla\" WHERE \"Codi\" LIKE '400%'"))
+          .toInt(),
+      0);
 }
 
 TEST_F(Saldos, ADatabaseErrorIsReturned) {
@@ -106,6 +110,53 @@ TEST_F(Saldos, ADatabaseErrorIsReturned) {
   QString error;
   EXPECT_FALSE(ActualitzarSaldosPla(p, QStringLiteral("4300001"), 1, 10, 0, true, true, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// Bulk posting defers the chart's writes to escriure(): the rows and totals
+// end up exactly as posting line by line leaves them, missing rows included.
+TEST_F(Saldos, DeferredPostingLeavesTheSameChart) {
+  const struct {
+    const char* codi;
+    int mes;
+    double deure, haver;
+    bool afegir, oficial;
+  } linies[] = {
+      {"4300001", 3, 100.10, 0, true, true}, {"4300001", 3, 0, 20.05, true, true},
+      {"4300002", 0, 1500, 0, true, true},   {"4000009", 12, 0, 99.99, true, false},
+      {"4300001", 3, 10, 0, false, true},    {"5720001", 7, 0.01, 0.02, true, true},
+      {"6000001", 5, 33.33, 0, true, true},  {"6000001", 5, 33.33, 0, false, true},
+      {"430", 1, 7, 7, true, false},         {"4300002", 0, 0.3, 0.1, true, true},
+  };
+  QSqlDatabase db = comptabilitat();
+  for (const int16_t any : {2027, 2028}) {
+    data::Transaccio tr(db);
+    PlaComptes p(db, 1, any, 2, any == 2028);
+    for (const auto& l : linies) {
+      QString error;
+      ASSERT_TRUE(ActualitzarSaldosPla(p, QString::fromLatin1(l.codi), l.mes, l.deure, l.haver,
+                                       l.afegir, l.oficial, &error))
+          << error.toStdString();
+    }
+    QString error;
+    ASSERT_TRUE(p.escriure(&error)) << error.toStdString();
+    ASSERT_TRUE(tr.commit());
+  }
+  auto pla = [&db](int any) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"Pla\" WHERE \"AnyTreball\" = %1 "
+                                      "ORDER BY \"Codi\"")
+                           .arg(any)));
+    QStringList r;
+    while (q.next()) {
+      QStringList f;
+      for (int i = 2; i < 56; ++i) f << q.value(i).toString();
+      r << f.join(QLatin1Char('|'));
+    }
+    return r;
+  };
+  const QStringList directe = pla(2027);
+  EXPECT_EQ(directe.size(), 9);
+  EXPECT_EQ(pla(2028).join(u'\n'), directe.join(u'\n'));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/BaseDades.h"
 #include "ledger/DiariLogica.h"
 #include "ledger/DissenysDiari.h"
@@ -9,6 +11,8 @@
 
 using namespace ledger;
 using informes::Informe;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -114,13 +118,13 @@ TEST(DriversDiari, FontsImpressoraIFormulesEsborrades) {
   EXPECT_EQ(inf.formules().value(25), QString());
   EXPECT_EQ(inf.formules().value(17), QStringLiteral("SumaHaverInicial=0"));
 
-  // The cost-centre journal after it: no printer handed (the earlier one
-  // stays with the control), its own data files, nothing left of the first book.
+  // The cost-centre journal after it: the printer chosen too, its own data
+  // files, nothing left of the first book.
   Informe cc;
   cc.setImpressora(QStringLiteral("Anterior"));
   cc.setFormula(16, QStringLiteral("SumaDebeInicial=9"));
   prepararLlibre(cc, LlibreDiari::DiariCC, c, f);
-  EXPECT_EQ(cc.impressora(), QStringLiteral("Anterior"));
+  EXPECT_EQ(cc.impressora(), QStringLiteral("Laser"));
   EXPECT_EQ(cc.fonts(), (QMap<int, QString>{{0, f.Facturacio},
                                             {1, f.Comptabilitat},
                                             {2, f.Comptabilitat},
@@ -135,6 +139,15 @@ TEST(DriversDiari, FontsImpressoraIFormulesEsborrades) {
   EXPECT_EQ(mcc.fonts().value(1), f.Facturacio);
   EXPECT_EQ(mcc.fonts().value(4), f.Comptabilitat);
   EXPECT_EQ(mcc.impressora(), QStringLiteral("Laser"));
+
+  // A box naming no installed printer leaves none from an earlier print.
+  c.Impressora = QStringLiteral("Cap");
+  for (const LlibreDiari llibre : {LlibreDiari::Diari, LlibreDiari::DiariCC}) {
+    Informe altre;
+    altre.setImpressora(QStringLiteral("Anterior"));
+    prepararLlibre(altre, llibre, c, f);
+    EXPECT_EQ(altre.impressora(), QString()) << fitxerLlibre(llibre).toStdString();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -242,7 +255,8 @@ TEST_F(LlibresDiari, DiariOficialDelPeriode) {
   ASSERT_EQ(p.size(), 1);
   EXPECT_EQ(
       p.at(0).files(),
-      (Files{{"PROVA", "LLIBRE DIARI", "Pàgina: 1"},
+      (Files{{"PROVA", "Pàgina: 1"},
+             {"LLIBRE DIARI"},
              {"PRIMER TRIMESTRE 2026"},
              {"Data", "Assent.", "Subcompte", "Descripció", "Concepte", "Doc.", "Deure", "Haver"},
              {"10/01/26", "1", "4300001", "CLIENT U", "FACTURA 1", "F1", "1.210,55", ""},
@@ -258,14 +272,14 @@ TEST_F(LlibresDiari, SeriesEspecialsNomesEnModeEspecial) {
   c.Oficial = false;
   c.Especial = true;
   Files files = paginar(LlibreDiari::Diari, c).at(0).files();
-  EXPECT_EQ(files.mid(3),
+  EXPECT_EQ(files.mid(4),
             (Files{{"20/01/26", "1", "5720001", "BANC", "ESPECIAL", "", "80,00", ""},
                    {"20/01/26", "1", "7000001", "VENDES", "ESPECIAL", "", "", "80,00"},
                    {"Total", "80,00", "80,00"}}));
   c.Oficial = true;
   files = paginar(LlibreDiari::Diari, c).at(0).files();
-  ASSERT_EQ(files.size(), 3 + 7 + 1);
-  EXPECT_EQ(files.at(6).at(4), QStringLiteral("ESPECIAL"));  // by date among the official ones
+  ASSERT_EQ(files.size(), 4 + 7 + 1);
+  EXPECT_EQ(files.at(7).at(4), QStringLiteral("ESPECIAL"));  // by date among the official ones
   EXPECT_EQ(files.last(), (QStringList{"Total", "1.790,65", "1.790,65"}));
 }
 
@@ -275,7 +289,7 @@ TEST_F(LlibresDiari, LimitsDAssentamentApuntSubcompteIDocument) {
   c.ApI = QStringLiteral("2");
   c.SubcI = QStringLiteral("4");
   c.SubcF = QStringLiteral("6");
-  EXPECT_EQ(paginar(LlibreDiari::Diari, c).at(0).files().mid(3),
+  EXPECT_EQ(paginar(LlibreDiari::Diari, c).at(0).files().mid(4),
             (Files{{"10/01/26", "1", "4770001", "IVA REPERCUTIT", "FACTURA 1", "F1", "", "210,10"},
                    {"Total", "0,00", "210,10"}}));
   c = criteris();
@@ -286,7 +300,7 @@ TEST_F(LlibresDiari, LimitsDAssentamentApuntSubcompteIDocument) {
 }
 
 TEST_F(LlibresDiari, SumesArrossegadesIPaginesDesDeLaPrimera) {
-  for (int i = 1; i <= 70; ++i)
+  for (int i = 1; i <= 60; ++i)
     inserir({10, i, 0, "2026-03-01", "5720001", 1.01, 0, "LINIA", "L", 0});
   CriterisDiari c = criteris();
   c.SubcI = c.SubcF = QStringLiteral("5720001");
@@ -300,13 +314,13 @@ TEST_F(LlibresDiari, SumesArrossegadesIPaginesDesDeLaPrimera) {
   const Files d = p.at(1).files();
   EXPECT_EQ(u.at(0).last(), QStringLiteral("Pàgina: 5"));
   EXPECT_EQ(d.at(0).last(), QStringLiteral("Pàgina: 6"));
-  EXPECT_EQ(u.at(3), (QStringList{"Suma anterior", "1.000,00", "20,00"}));
-  const int n = static_cast<int>(u.size()) - 5;  // lines of entry 10 on the first page
+  EXPECT_EQ(u.at(4), (QStringList{"Suma anterior", "1.000,00", "20,00"}));
+  const int n = static_cast<int>(u.size()) - 6;  // lines of entry 10 on the first page
   const QString suma = QLocale(QLocale::Catalan, QLocale::Spain).toString(1000 + n * 1.01, 'f', 2);
   EXPECT_EQ(u.last(), (QStringList{"Suma i segueix", suma, "20,00"}));
-  EXPECT_EQ(d.at(3), (QStringList{"Suma anterior", suma, "20,00"}));
-  EXPECT_EQ(d.last(), (QStringList{"Total", "1.070,70", "20,00"}));
-  EXPECT_EQ(static_cast<int>(d.size()) - 5, 70 - n);
+  EXPECT_EQ(d.at(4), (QStringList{"Suma anterior", suma, "20,00"}));
+  EXPECT_EQ(d.last(), (QStringList{"Total", "1.060,60", "20,00"}));
+  EXPECT_EQ(static_cast<int>(d.size()) - 6, 60 - n);
 }
 
 TEST_F(LlibresDiari, MajorAmbSaldoISumesPerSubcompte) {
@@ -315,7 +329,8 @@ TEST_F(LlibresDiari, MajorAmbSaldoISumesPerSubcompte) {
   const informes::ModelPagines p = paginar(LlibreDiari::Major, c);
   ASSERT_EQ(p.size(), 1);
   EXPECT_EQ(p.at(0).files(),
-            (Files{{"PROVA", "LLIBRE MAJOR", "Pàgina: 1"},
+            (Files{{"PROVA", "Pàgina: 1"},
+                   {"LLIBRE MAJOR"},
                    {"PRIMER TRIMESTRE 2026"},
                    {"Data", "Assent.", "Concepte", "Doc.", "Deure", "Haver", "Saldo"},
                    {"Subcompte: 4300001 CLIENT U"},
@@ -334,14 +349,14 @@ TEST_F(LlibresDiari, MajorAmbSaldoISumesPerSubcompte) {
 TEST_F(LlibresDiari, LlibresPerCentreDeCost) {
   CriterisDiari c = criteris();
   Files f = paginar(LlibreDiari::DiariCC, c).at(0).files();
-  EXPECT_EQ(f.at(0), (QStringList{"PROVA", "LLIBRE DIARI PER CENTRES DE COST", "Pàgina: 1"}));
-  EXPECT_EQ(f.mid(3),
+  EXPECT_EQ(f.at(1), (QStringList{"LLIBRE DIARI PER CENTRES DE COST"}));
+  EXPECT_EQ(f.mid(4),
             (Files{{"10/01/26", "1", "C1", "7000001", "VENDES", "FACTURA 1", "", "600,27"},
                    {"10/01/26", "1", "C2", "7000001", "VENDES", "FACTURA 1", "", "400,18"},
                    {"Total", "0,00", "1.000,45"}}));
   c.CCI = c.CCF = QStringLiteral("c2");
   f = paginar(LlibreDiari::MajorCC, c).at(0).files();
-  EXPECT_EQ(f.mid(3), (Files{{"Centre de cost: C2 BOTIGA"},
+  EXPECT_EQ(f.mid(4), (Files{{"Centre de cost: C2 BOTIGA"},
                              {"10/01/26", "1", "7000001", "FACTURA 1", "", "400,18", "-400,18"},
                              {"Total centre C2", "0,00", "400,18", "-400,18"},
                              {"Total", "0,00", "400,18", "-400,18"}}));
@@ -351,15 +366,20 @@ TEST_F(LlibresDiari, MajorPortaElSaldoDeLAnyAbansDelPeriode) {
   CriterisDiari c = criteris();
   c.DataI = QStringLiteral("01/02/26");
   c.SubcF = QStringLiteral("5799999");
-  EXPECT_EQ(paginar(LlibreDiari::Major, c).at(0).files().mid(3),
+  // A subaccount with a balance brought forward and no line in the period
+  // prints too: the grand total is the one of the whole period.
+  EXPECT_EQ(paginar(LlibreDiari::Major, c).at(0).files().mid(4),
             (Files{{"Subcompte: 4300001 CLIENT U"},
                    {"", "", "Saldo anterior", "", "1.210,55", "0,00", "1.210,55"},
                    {"03/02/26", "2", "COBRAMENT", "C1", "", "500,10", "710,45"},
                    {"Total subcompte 4300001", "1.210,55", "500,10", "710,45"},
+                   {"Subcompte: 4770001 IVA REPERCUTIT"},
+                   {"", "", "Saldo anterior", "", "0,00", "210,10", "-210,10"},
+                   {"Total subcompte 4770001", "0,00", "210,10", "-210,10"},
                    {"Subcompte: 5720001 BANC"},
                    {"03/02/26", "2", "COBRAMENT", "C1", "500,10", "", "500,10"},
                    {"Total subcompte 5720001", "500,10", "0,00", "500,10"},
-                   {"Total", "1.710,65", "500,10", "1.210,55"}}));
+                   {"Total", "1.710,65", "710,20", "1.000,45"}}));
 }
 
 TEST_F(LlibresDiari, MajorRepeteixElSubcompteEnUnaPaginaNova) {
@@ -372,8 +392,65 @@ TEST_F(LlibresDiari, MajorRepeteixElSubcompteEnUnaPaginaNova) {
   ASSERT_EQ(p.size(), 2);
   const Files d = p.at(1).files();
   EXPECT_EQ(d.at(0).last(), QStringLiteral("Pàgina: 3"));
-  EXPECT_EQ(d.at(3), (QStringList{"Subcompte: 5720001 BANC (continuació)"}));
+  EXPECT_EQ(d.at(4), (QStringList{"Subcompte: 5720001 BANC (continuació)"}));
+  // The continuation carries what the subaccount brought so far, as the
+  // first page's foot closed it.
+  const Files u = p.at(0).files();
+  ASSERT_EQ(u.last().first(), QStringLiteral("Suma i segueix"));
+  EXPECT_EQ(d.at(5), (QStringList{"Suma anterior"} + u.last().mid(1)));
+  const auto n = std::count_if(u.begin(), u.end(), [](const QStringList& f) {
+    return f.size() > 2 && f.at(2) == QLatin1String("LINIA");
+  });
+  const QLocale ca(QLocale::Catalan, QLocale::Spain);
+  EXPECT_EQ(u.last(), (QStringList{"Suma i segueix", "500,10", ca.toString(n * 2.5, 'f', 2),
+                                   ca.toString(500.10 - n * 2.5, 'f', 2)}));
   EXPECT_EQ(d.at(d.size() - 2),
             (QStringList{"Total subcompte 5720001", "500,10", "175,00", "325,10"}));
   EXPECT_EQ(d.last(), (QStringList{"Total", "500,10", "175,00", "325,10"}));
+}
+
+TEST_F(LlibresDiari, UnAssentamentQueCapEnUnaPaginaNoEsParteix) {
+  CriterisDiari c = criteris();
+  c.SubcI = c.SubcF = QStringLiteral("5720001");
+  c.AssI = QStringLiteral("20");
+  for (int n = 0; n < 100; ++n)
+    inserir({20 + n, 1, 0, "2026-03-01", "5720001", 1, 0, "LINIA", "L", 0});
+  const auto plena = [](const QStringList& f) { return f.contains(QStringLiteral("LINIA")); };
+  const Files u = paginar(LlibreDiari::Diari, c).at(0).files();
+  const auto capacitat = std::count_if(u.begin(), u.end(), plena);
+  // Room for three more lines on the first page, then an entry of four.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("DELETE FROM \"Apunts\" WHERE \"Assentament\" >= ?"),
+                             {20 + static_cast<int>(capacitat) - 3}));
+  for (int i = 1; i <= 4; ++i)
+    inserir({900, i, 0, "2026-03-02", "5720001", 2, 0, "ENTRADA", "L", 0});
+  const informes::ModelPagines p = paginar(LlibreDiari::Diari, c);
+  ASSERT_EQ(p.size(), 2);
+  const auto entrada = [](const QStringList& f) { return f.contains(QStringLiteral("ENTRADA")); };
+  const Files u2 = p.at(0).files(), d = p.at(1).files();
+  EXPECT_EQ(std::count_if(u2.begin(), u2.end(), plena), capacitat - 3);
+  EXPECT_EQ(std::count_if(u2.begin(), u2.end(), entrada), 0);
+  EXPECT_EQ(std::count_if(d.begin(), d.end(), entrada), 4);
+}
+
+TEST_F(LlibresDiari, AmbLesDuesSeriesElsEspecialsVanMarcatsIEnNegreta) {
+  CriterisDiari c = criteris();
+  c.Especial = true;  // both series: entry 1 exists in each
+  for (LlibreDiari l : {LlibreDiari::Diari, LlibreDiari::Major}) {
+    const informes::ModelPagines p = paginar(l, c);
+    QStringList especials, oficials;
+    for (const informes::Element& e : p.at(0).elements) {
+      if (e.text == QLatin1String("E 1")) {
+        EXPECT_TRUE(e.negreta);
+        especials << e.text;
+      }
+      if (e.text == QLatin1String("1") && !e.negreta) oficials << e.text;
+    }
+    EXPECT_EQ(especials.size(), 2);
+    EXPECT_FALSE(oficials.isEmpty());
+  }
+  // One series alone: no mark.
+  c.Oficial = false;
+  const Files f = paginar(LlibreDiari::Diari, c).at(0).files();
+  EXPECT_EQ(f.at(4).at(1), QStringLiteral("1"));
 }

@@ -17,7 +17,9 @@
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
+#include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -132,6 +134,35 @@ TEST_F(FinestraDiari, AcceptarImprimeixElLlibreDelModeCadaCop) {
   EXPECT_EQ(cc.formules.value(9), QStringLiteral("AnyTreball=2026"));
   EXPECT_EQ(cc.formules.value(14), QString());  // nothing left of the plain ledger
   EXPECT_TRUE(acceptar->isEnabled());
+}
+
+TEST_F(FinestraDiari, UnaImpressioFallidaEsDiuIDeixaLaFinestraUsable) {
+  estat().AmbCentresCost = true;
+  QStringList missatges;
+  tessimor::test::anotarMissatges(missatges);
+  // A folder that does not exist: the pages cannot be written.
+  informes::setSortida(informes::Sortida::Pdf);
+  informes::setCarpetaPdf(QStringLiteral("/no/existeix/cap/carpeta"));
+  for (const char* mode : {"Diari", "Major"}) {
+    for (const bool cc : {false, true}) {
+      missatges.clear();
+      ASSERT_TRUE(obrir(QString::fromLatin1(mode)));
+      control<QCheckBox>("ckCC")->setChecked(cc);
+      auto* acceptar = control<QPushButton>("btAceptar");
+      QTest::mouseClick(acceptar, Qt::LeftButton);
+      EXPECT_EQ(missatges,
+                QStringList{QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.")})
+          << mode << cc;
+      EXPECT_TRUE(acceptar->isEnabled());
+      EXPECT_TRUE(finestra_->isEnabled());
+    }
+  }
+  informes::setSortida(informes::Sortida::Cap);
+  informes::setCarpetaPdf(QString());
+  missatges.clear();
+  QTest::mouseClick(control<QPushButton>("btAceptar"), Qt::LeftButton);
+  EXPECT_TRUE(missatges.isEmpty());
+  setRespostesMissatge({});
 }
 
 TEST_F(FinestraDiari, ElMenuObreUnLlibreDiariIUnMajorAlCostat) {

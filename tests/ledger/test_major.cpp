@@ -140,18 +140,24 @@ TEST_F(Major_, CriteriaNarrowTheLines) {
     return c;
   };
   const Cas casos[] = {
-      // Lines with no document or project, or sorting after the bound, are left out.
-      {"per defecte", perDefecte(), {1, 2}},
-      {"documents fins ZZZZZ", amb([](CaixesCriteri& c) { c.DocF = "ZZZZZ"; }), {1, 2, 8}},
+      // A line with no document or project is the blank text, inside the
+      // default range; only a text sorting after the bound is left out.
+      {"per defecte", perDefecte(), {1, 2, 3, 4}},
+      {"documents fins ZZZZZ", amb([](CaixesCriteri& c) { c.DocF = "ZZZZZ"; }), {1, 2, 3, 4, 8}},
       {"assentaments",
        amb([](CaixesCriteri& c) {
          c.AssI = "2";
          c.DocF = "ZZZZZ";
        }),
-       {2, 8}},
+       {2, 3, 4, 8}},
       {"assentament final", amb([](CaixesCriteri& c) { c.AssF = "1"; }), {1}},
-      {"assentament buit no limita", amb([](CaixesCriteri& c) { c.AssI = c.AssF = ""; }), {1, 2}},
-      {"projecte", amb([](CaixesCriteri& c) { c.ProjectI = c.ProjectF = "P1"; }), {1}},
+      {"assentament buit no limita",
+       amb([](CaixesCriteri& c) { c.AssI = c.AssF = ""; }),
+       {1, 2, 3, 4}},
+      {"projecte", amb([](CaixesCriteri& c) { c.ProjectI = c.ProjectF = "P1"; }), {1, 4}},
+      {"sense document", amb([](CaixesCriteri& c) { c.DocI = c.DocF = ""; }), {4}},
+      {"sense projecte", amb([](CaixesCriteri& c) { c.ProjectF = QString(); }), {3}},
+      {"des d'un document", amb([](CaixesCriteri& c) { c.DocI = "D2"; }), {2, 3}},
       {"document en minúscules", amb([](CaixesCriteri& c) { c.DocI = c.DocF = "d2"; }), {2}},
       {"text amb comodí", amb([](CaixesCriteri& c) { c.Text = "fact*"; }), {1, 2}},
       {"text sencer", amb([](CaixesCriteri& c) { c.Text = "FACTURA"; }), {}},
@@ -166,7 +172,7 @@ TEST_F(Major_, CriteriaNarrowTheLines) {
          c.Text = "4";
          c.DocF = "ZZZZZ";
        }),
-       {8}},
+       {4, 8}},
       {"text import", amb([](CaixesCriteri& c) { c.Text = "100,1"; }), {1}},
       {"text projecte", amb([](CaixesCriteri& c) { c.Text = "p2"; }), {2}},
   };
@@ -179,7 +185,7 @@ TEST_F(Major_, TypedTextsAreBoundValues) {
   c.DocF = "' OR 1=1 --";
   c.Text = "x' OR '1'='1";
   const CriterisMajor cr = construirCriteris(c);
-  EXPECT_FALSE(cr.Sql.contains(QLatin1Char('\'')));
+  EXPECT_FALSE(cr.Sql.contains(QStringLiteral("OR")));
   EXPECT_TRUE(llegir(cr, true).Linies.isEmpty());
 }
 
@@ -298,7 +304,7 @@ TEST_F(FinestraMajor, CodesThatOpenNothing) {
 
 TEST_F(FinestraMajor, RangesFromTheSearchTakeEffectAtTheFirstRefresh) {
   ArgumentsMajor a{
-      QStringLiteral("4300001"), 1,         9999999,  QString(), QStringLiteral("ZZZZZ"), QString(),
+      QStringLiteral("4300001"), 2,         9999999,  QString(), QStringLiteral("ZZZZZ"), QString(),
       QStringLiteral("ZZZZZ"),   QString(), QString()};
   ASSERT_TRUE(obrir(modeMajor(a)));
   EXPECT_EQ(text("teAssF"), QStringLiteral("9999999"));
@@ -306,9 +312,10 @@ TEST_F(FinestraMajor, RangesFromTheSearchTakeEffectAtTheFirstRefresh) {
   EXPECT_EQ(text("teDataI"), QStringLiteral("01/01/26"));
   EXPECT_EQ(graella()->rowCount(), 5);
   boto("Actualitzar");
-  // Lines 3 and 4 have no project or no document.
-  EXPECT_EQ(graella()->rowCount(), 3);
-  EXPECT_EQ(etiqueta("lbDeure"), QStringLiteral("100,3"));
+  // Entry 1 falls out; lines 3 and 4, with no project or no document, stay.
+  EXPECT_EQ(graella()->rowCount(), 4);
+  EXPECT_EQ(etiqueta("lbDeure"), QStringLiteral("1.234,77"));
+  EXPECT_EQ(etiqueta("lbHaver"), QStringLiteral("50,75"));
   // Engegar again empties the criteria.
   finestra_->Engegar(QStringLiteral("4300001"));
   EXPECT_EQ(graella()->rowCount(), 5);
@@ -347,8 +354,8 @@ TEST_F(FinestraMajor, EnterRefreshesAndTheDocumentBoxChecksTheCode) {
   t->setText(QStringLiteral("cobra*"));
   t->setFocus();
   QTest::keyClick(t, Qt::Key_Return);
-  // The project range leaves out the collection, which has no project.
-  EXPECT_EQ(graella()->rowCount(), 0);
+  // The collection has no project: the default range still takes it.
+  EXPECT_EQ(graella()->rowCount(), 1);
   t->setText(QStringLiteral("fact*"));
   QTest::keyClick(t, Qt::Key_Return);
   EXPECT_EQ(graella()->rowCount(), 2);

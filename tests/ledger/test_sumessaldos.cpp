@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <functional>
 
 #include "data/BaseDades.h"
 #include "journal/AssentamentLogica.h"
 #include "ledger/SumesSaldos.h"
+#include "masters/Context.h"
 #include "platform/reports/Informe.h"
 #include "shell/Configuracio.h"
 #include "shell/Estat.h"
@@ -208,6 +210,43 @@ TEST_F(SumesSaldos, DatesLliuresDelsApuntsAmbTotsElsNivells) {
   EXPECT_EQ(f.value(8), QStringLiteral("SaldoA='1.000,00'"));
 }
 
+// Lines saved by the journal window with no project, and one stored with an
+// empty text by another writer: the default range takes all of them.
+TEST_F(SumesSaldos, ProjecteBuitDinsDelRangPerDefecte) {
+  LiniaAssentament amb = linia("4300002", 5, 0);
+  amb.Projecte = QStringLiteral("P1");
+  entrada("2026-05-02", true, {amb, linia("7000001", 0, 5)});
+  entrada("2026-05-03", true, {linia("4300001", 7, 0), linia("7000001", 0, 7)});
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Apunts\" SET \"Projecte\" = '' WHERE "
+                                            "\"Subcompte\" = '7000001' AND \"Deure\" = 0 AND "
+                                            "\"Haver\" = 7")));
+  CriterisBSS c = criteris();
+  c.Tipus = kDates;
+  c.Nivells = {false, false, false, true};
+  c.Acumulats = false;
+  c.Projecte = true;
+  struct Cas {
+    const char *inici, *fi;
+    QStringList esperades;
+  };
+  const Cas casos[] = {
+      {"",
+       "ZZZ",
+       {"4300001|TITOL 4300001|7,00|0,00|7,00", "4300002|TITOL 4300002|5,00|0,00|5,00",
+        "7000001|TITOL 7000001|0,00|12,00|-12,00"}},
+      {"P1", "P1", {"4300002|TITOL 4300002|5,00|0,00|5,00"}},
+      {"", "", {"4300001|TITOL 4300001|7,00|0,00|7,00", "7000001|TITOL 7000001|0,00|12,00|-12,00"}},
+  };
+  for (const Cas& k : casos) {
+    c.ProjectI = QString::fromLatin1(k.inici);
+    c.ProjectF = QString::fromLatin1(k.fi);
+    ASSERT_EQ(triarCami(c), CamiBSS::Apunts);
+    calcular(c);
+    EXPECT_EQ(files(5), k.esperades) << k.inici << " - " << k.fi;
+  }
+}
+
 TEST_F(SumesSaldos, RangDeCodisIUnSubcompteSensePla) {
   llibre();
   // A line of a subaccount missing from the chart, in the special series.
@@ -235,31 +274,40 @@ TEST_F(SumesSaldos, RangDeCodisIUnSubcompteSensePla) {
                                   "4310001|*Inexistent* |10,00|0,00|10,00|0,00|0,00|0,00"}));
 }
 
-// The example of the printed totals: an account that balances to zero is
-// left out without "zero balances", so the totals are the mean of the levels.
-TEST_F(SumesSaldos, TotalsDividitsPelsNivells) {
-  posarSaldo("430", "SD03", 100);
-  posarSaldo("430", "SH03", 100);
-  posarSaldo("4300001", "SD03", 100);
-  posarSaldo("4300002", "SH03", 100);
-  posarSaldo("572", "SD03", 50);
-  posarSaldo("5720001", "SD03", 50);
+// The printed totals are those of the books, whatever rows are shown: an
+// account that balances to zero and is hidden keeps its amounts in them.
+TEST_F(SumesSaldos, TotalsSonElsDelsLlibres) {
+  entrada("2026-03-10", true, {linia("4300001", 100, 0), linia("4300002", 0, 100)});
+  entrada("2026-03-11", true, {linia("5720001", 50, 0), linia("7000001", 0, 50)});
   struct Cas {
+    TipusPeriode tipus;
     bool zeros;
+    std::array<bool, 4> nivells;
     int files;
-    const char *dp, *hp, *saldo;
   };
-  for (const Cas& k :
-       {Cas{false, 4, "100,00", "50,00", "50,00"}, Cas{true, 5, "150,00", "100,00", "50,00"}}) {
+  const Cas casos[] = {
+      {kAnual, false, {false, false, true, true}, 6},
+      {kAnual, true, {false, false, true, true}, 7},
+      {kAnual, false, {true, true, true, true}, 10},
+      {kAnual, false, {true, false, false, false}, 2},
+      {kAnual, false, {false, false, false, true}, 4},
+      {kDates, false, {false, false, true, true}, 6},
+      {kDates, true, {true, true, true, true}, 13},
+      {kDates, false, {true, false, false, false}, 2},
+  };
+  for (const Cas& k : casos) {
     CriterisBSS c = criteris();
+    c.Tipus = k.tipus;
     c.Zeros = k.zeros;
-    TotalsBSS t = calcular(c);
-    EXPECT_EQ(files().size(), k.files);
-    EXPECT_EQ(t.SumaDeureP, k.zeros ? 300 : 200);
+    c.Nivells = k.nivells;
+    const TotalsBSS t = calcular(c);
+    EXPECT_EQ(files().size(), k.files) << k.tipus << k.zeros;
     const QMap<int, QString> f = formulesBSS(c, t, QString(), QStringLiteral("1"));
-    EXPECT_EQ(f.value(3), QStringLiteral("SumaDP='%1'").arg(QString::fromLatin1(k.dp)));
-    EXPECT_EQ(f.value(4), QStringLiteral("SumaHP='%1'").arg(QString::fromLatin1(k.hp)));
-    EXPECT_EQ(f.value(5), QStringLiteral("SaldoP='%1'").arg(QString::fromLatin1(k.saldo)));
+    EXPECT_EQ(f.value(3), QStringLiteral("SumaDP='150,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(4), QStringLiteral("SumaHP='150,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(5), QStringLiteral("SaldoP='0,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(6), QStringLiteral("SumaDA='150,00'")) << k.tipus << k.zeros;
+    EXPECT_EQ(f.value(7), QStringLiteral("SumaHA='150,00'")) << k.tipus << k.zeros;
   }
 }
 
@@ -306,6 +354,130 @@ TEST_F(SumesSaldos, SenseMovimentsBuidaTemporalIPosaTotalsAZero) {
     EXPECT_EQ(formulesBSS(c, t, QString(), QStringLiteral("1")).value(5),
               QStringLiteral("SaldoP='0,00'"));
   }
+}
+
+// Sums of the official journal lines by code, level by level, as a plain
+// reference for the computed rows and totals.
+struct Sumes {
+  double dp = 0, hp = 0, da = 0, ha = 0;
+};
+
+QStringList filesReferencia(QSqlDatabase db, const CriterisBSS& c,
+                            const std::function<bool(const QDate&, bool)>& periode,
+                            const std::function<bool(const QDate&, bool)>& acumulat) {
+  std::array<QMap<QString, Sumes>, 4> nivells;
+  QSqlQuery q(db);
+  EXPECT_TRUE(
+      q.exec(QStringLiteral("SELECT \"Subcompte\", \"Data\", \"Deure\", \"Haver\", "
+                            "\"TipusAssentament\" FROM \"Apunts\" WHERE \"Esp\" = 0")));
+  while (q.next()) {
+    const QString sc = q.value(0).toString();
+    const QDate d = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+    const bool obertura = q.value(4).toString() == QLatin1String("A");
+    for (int n = 0; n < 4; ++n) {
+      Sumes& s = nivells[static_cast<size_t>(n)][n < 3 ? sc.left(n + 1) : sc];
+      if (periode(d, obertura)) {
+        s.dp += q.value(2).toDouble();
+        s.hp += q.value(3).toDouble();
+      }
+      if (acumulat(d, obertura)) {
+        s.da += q.value(2).toDouble();
+        s.ha += q.value(3).toDouble();
+      }
+    }
+  }
+  auto t = [](double v) { return masters::formatMascara(v, QStringLiteral("#,##0.00")); };
+  QStringList r;
+  Sumes totals;
+  for (int n = 0; n < 4; ++n) {
+    if (!c.Nivells[static_cast<size_t>(n)]) continue;
+    totals = Sumes();
+    for (auto it = nivells[static_cast<size_t>(n)].cbegin();
+         it != nivells[static_cast<size_t>(n)].cend(); ++it) {
+      const Sumes& s = it.value();
+      if (data::arrodonir(s.dp, 2) == 0 && data::arrodonir(s.hp, 2) == 0) continue;
+      totals.dp += s.dp;
+      totals.hp += s.hp;
+      totals.da += s.da;
+      totals.ha += s.ha;
+      if (!c.Zeros && data::arrodonir(s.dp - s.hp, 2) == 0) continue;
+      r << QStringList{it.key(),       QStringLiteral("TITOL ") + it.key(),
+                       t(s.dp),        t(s.hp),
+                       t(s.dp - s.hp), t(s.da),
+                       t(s.ha),        t(s.da - s.ha)}
+               .join(QLatin1Char('|'));
+    }
+  }
+  r.sort();
+  // The totals of the finest level ticked, last.
+  r << QStringList{t(totals.dp), t(totals.hp), t(totals.da), t(totals.ha)}.join(QLatin1Char('|'));
+  return r;
+}
+
+// A generated year posted through the journal's save, computed by both paths
+// at every level, against the reference.
+TEST_F(SumesSaldos, AnyGeneratIgualALaSumaDeLesLinies) {
+  const char* codis[] = {"1000001", "4300001", "4300002", "5720001", "6000001", "7000001"};
+  entrada("2026-01-01", true, {linia("5720001", 5000, 0), linia("1000001", 0, 5000)}, true);
+  for (int n = 1; n <= 90; ++n) {
+    const int centims = 1000 + n * 3137 % 90000;
+    const double import = centims / 100.0, meitat = centims / 2 / 100.0;
+    const QByteArray dia = QDate(2026, 1, 2).addDays(n * 4 % 363).toString(Qt::ISODate).toLatin1();
+    const int a = n % 6, b = (a + 1 + n % 5) % 6, k = (a + 1 + n * 7 % 5) % 6;
+    entrada(dia.constData(), n % 9 != 0,
+            {linia(codis[a], import, 0), linia(codis[b], 0, meitat),
+             linia(codis[k], 0, (centims - centims / 2) / 100.0)});
+  }
+  // Account 430 balances to zero in the year.
+  entrada("2026-06-30", true, {linia("4300001", 77.7, 0), linia("4300002", 0, 77.7)});
+  struct Cas {
+    TipusPeriode tipus;
+    const char* llista;
+    int posicio;
+    std::function<bool(const QDate&, bool)> periode, acumulat;
+  };
+  const QDate inici(2026, 3, 15), fi(2026, 9, 30);
+  const Cas casos[] = {
+      {kAnual, "", -1, [](const QDate&, bool) { return true; },
+       [](const QDate&, bool) { return true; }},
+      {kTrimestres, "Segon", 1,
+       [](const QDate& d, bool o) { return !o && d.month() >= 4 && d.month() <= 6; },
+       [](const QDate& d, bool o) { return o || d.month() <= 6; }},
+      {kDates, "", -1, [&](const QDate& d, bool) { return d >= inici && d <= fi; },
+       [&](const QDate& d, bool) { return d <= fi; }},
+  };
+  const std::array<bool, 4> nivells[] = {
+      {true, true, true, true}, {false, false, true, true}, {true, false, false, false}};
+  for (const Cas& k : casos)
+    for (const std::array<bool, 4>& n : nivells)
+      for (bool zeros : {false, true}) {
+        CriterisBSS c = criteris();
+        c.Tipus = k.tipus;
+        c.Llista = QString::fromLatin1(k.llista);
+        c.PosicioLlista = k.posicio;
+        c.DataI = k.tipus == kDates ? inici : QDate(2026, 1, 1);
+        c.DataF = k.tipus == kDates ? fi : QDate(2026, 12, 31);
+        c.Nivells = n;
+        c.Zeros = zeros;
+        const TotalsBSS t = calcular(c);
+        QStringList r = files();
+        r.sort();
+        const QMap<int, QString> f = formulesBSS(c, t, QString(), QStringLiteral("1"));
+        auto valor = [&f](int i) { return f.value(i).section(QLatin1Char('\''), 1, 1); };
+        r << QStringList{valor(3), valor(4), valor(6), valor(7)}.join(QLatin1Char('|'));
+        EXPECT_EQ(r, filesReferencia(comptabilitat(), c, k.periode, k.acumulat))
+            << k.tipus << " " << n[0] << n[1] << n[2] << n[3] << " " << zeros;
+      }
+}
+
+TEST(MascaraBSS, IgualQueLaMascaraGeneral) {
+  const double imports[] = {0,          0.004,         -0.004,    0.005,   -0.005, 1.005,
+                            2.675,      -2.675,        999.995,   1000,    -1000,  123456.785,
+                            -999999.99, 1234567890.12, 0.1 + 0.2, 12345.5, -0.5,   99999999999.995};
+  for (int decimals = 0; decimals <= 3; ++decimals)
+    for (double v : imports)
+      EXPECT_EQ(textImportBSS(v, decimals), masters::formatMascara(v, mascaraBSS(decimals)))
+          << v << " " << decimals;
 }
 
 TEST(MascaraBSS, Decimals) {

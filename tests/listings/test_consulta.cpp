@@ -7,6 +7,7 @@
 
 #include "data/BaseDades.h"
 #include "listings/ConsultaLlistat.h"
+#include "listings/ConsultaSegura.h"
 #include "shell/Estat.h"
 #include "tests/support/Fixtures.h"
 
@@ -123,7 +124,7 @@ TEST_F(ConsultaTest, JoinedTablesWithFilterAndParameterGiveTheRightRows) {
     EXPECT_EQ(files(c.consulta), (std::vector<QString>{"2|Client d'Osona|250"}));
     // The template keeps the placeholder's row as a marker.
     EXPECT_TRUE(c.sqlPlantilla.contains(u"\"Pla\".\"Titol\" = :r1t"));
-    EXPECT_TRUE(c.sqlPlantilla.contains(u"\"Apunts\".\"Deure\" > :r0n"));
+    EXPECT_TRUE(c.sqlPlantilla.contains(u"\"Apunts\".\"Deure\" > 50"));
   }
 }
 
@@ -251,6 +252,65 @@ TEST(Marcadors, AreBoundByRowSkippingQuotedNames) {
   EXPECT_EQ(c.sql, u"SELECT \"a:r0t\" FROM \"T\" WHERE \"x\" = ? AND \"d\" < ? OR ?");
   EXPECT_EQ(c.valors, (QVariantList{"ab'c", "2003-02-01", 0.0}));
   EXPECT_TRUE(resoldreMarcadors(QStringLiteral("SELECT :r7t"), {}).sql.isEmpty());
+}
+
+// What runs is checked and bounded to the working company and, in the
+// official mode, to the official set, whatever the text asked for.
+TEST_F(ConsultaTest, CheckedQueryShowsOnlyTheCompanysOfficialRows) {
+  exec(R"(INSERT INTO "Apunts" ("Empresa", "Assentament", "Apunt", "Esp", "AnyTreball", "Data",
+          "Subcompte", "Deure", "Haver") VALUES (2, 9, 1, 0, 2026, '2026-01-01', '5700001', 5, 0),
+          (1, 9, 1, 1, 2026, '2026-01-01', '5700001', 7, 0),
+          (1, 9, 2, NULL, 2026, '2026-01-01', '5700001', 3, 0))");
+  const Construccio c = construirConsulta(comptabilitat(), def({"Apunts.Deure"}));
+  ASSERT_EQ(c.resultat, ResultatLlistat::Correcte);
+  auto deures = [&](const Ambit& a) {
+    const auto s = consultaSegura(comptabilitat(), c.consulta.sql, c.consulta.valors, {}, a);
+    EXPECT_TRUE(s) << c.consulta.sql.toStdString();
+    QStringList r;
+    if (!s) return r;
+    QSqlQuery q(comptabilitat());
+    EXPECT_TRUE(q.prepare(s->sql)) << s->sql.toStdString();
+    EXPECT_TRUE(data::executar(q, s->valors));
+    while (q.next()) r << q.value(0).toString();
+    r.sort();
+    return r;
+  };
+  EXPECT_EQ(deures({1, true}), (QStringList{"0", "0", "100", "250", "3"}));
+  EXPECT_EQ(deures({1, false}), (QStringList{"0", "0", "100", "250", "3", "7"}));
+  EXPECT_EQ(deures({2, true}), QStringList{"5"});
+}
+
+TEST_F(ConsultaTest, CheckedQueryRefusesWhatTheBuilderNeverWrites) {
+  const char* refusats[]{
+      R"(SELECT "Pla"."Codi" FROM "Pla"; DELETE FROM "Pla")",
+      R"(SELECT "Opcions"."Empresa" FROM "Opcions")",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE length("Codi") = 1)",
+      R"(SELECT * FROM "Pla")",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "Codi" IN (SELECT "Codi" FROM "Pla"))",
+      R"(SELECT "Pla"."Nohi" FROM "Pla")",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "Codi" = 'x)",
+      R"(DELETE FROM "Pla")",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "Codi" = :r7t)",
+  };
+  for (const char* sql : refusats)
+    EXPECT_FALSE(consultaSegura(comptabilitat(), QString::fromUtf8(sql), {}, {"a"}, {1, true}))
+        << sql;
+  const auto ok = consultaSegura(
+      comptabilitat(),
+      QStringLiteral(
+          R"(select "pla"."titol", "Pla"."SDOB" from "PLA" where "Titol" = 'l''x' )"
+          R"(OR "Pla"."SDOB" > -2.5 AND NOT "Codi" LIKE :r0t order by "Pla"."Codi" desc)"),
+      {}, {"57%"}, {1, true});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(
+      ok->sql,
+      uR"(SELECT "Pla"."Titol" , "Pla"."SDOB" FROM "Pla" WHERE "Pla"."Empresa" = ? AND )"
+      uR"(( "Titol" = ? OR "Pla"."SDOB" > ? AND NOT "Codi" LIKE ? ) ORDER BY "Pla"."Codi" DESC)");
+  EXPECT_EQ(ok->valors, (QVariantList{1, "l'x", -2.5, "57%"}));
+  ASSERT_EQ(ok->columnes.size(), 2);
+  EXPECT_EQ(ok->columnes[0].tipus, kTipusText);
+  EXPECT_EQ(ok->columnes[0].mida, 50);
+  EXPECT_EQ(ok->columnes[1].tipus, kTipusDoble);
 }
 
 }  // namespace

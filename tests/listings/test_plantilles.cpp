@@ -98,12 +98,13 @@ TEST_F(PlantillesTest, DeletingRemovesEveryRowOfThatName) {
   EXPECT_EQ(nomsPlantilles(comptabilitat(), 2), QStringList{"D'un"});
 }
 
-// Built, saved, opened: the parameter is asked and the stored fixed value
-// comes back, with no value ever in the SQL text.
+// Built, saved, opened: the parameter is asked and the fixed value comes back
+// as the same bound value, however long it is.
 TEST_F(PlantillesTest, BuiltListingRunsAgainFromItsTemplate) {
+  const QString llarg = QStringLiteral("%") + QString(60, u'%') + QStringLiteral("0001");
   DefinicioLlistat d;
   d.camps = {"Pla.Codi", "Pla.Titol"};
-  d.filtre = {{"Pla.Codi", "LIKE", "%0001", ""},
+  d.filtre = {{"Pla.Codi", "LIKE", llarg, ""},
               {"Pla.Titol", "=", "[Nom]", "I"},
               {"Pla.Titol", "<>", "[Nom]", "I"}};
   d.valorsParametres = {"/@/", "caixa", "caixa", "/@/", "/@/"};
@@ -116,22 +117,26 @@ TEST_F(PlantillesTest, BuiltListingRunsAgainFromItsTemplate) {
   p.sql = c.sqlPlantilla;
   p.ambParametres = true;
   p.parametres = parametresDe(d);
-  EXPECT_EQ(p.parametres, (QStringList{"/@/%0001", "[Nom]", "[Nom]", "/@/", "/@/"}));
+  EXPECT_EQ(p.parametres, (QStringList{"/@/", "[Nom]", "[Nom]", "/@/", "/@/"}));
   ASSERT_TRUE(guardarPlantilla(comptabilitat(), 1, p));
 
   const auto l = llegirPlantilla(comptabilitat(), 1, p.nom);
   ASSERT_TRUE(l);
   QStringList preguntes;
   const QStringList respostes{"client d'osona", "zzz"};
-  const Consulta run = consultaDePlantilla(*l, [&](const QString& nom) {
-    preguntes << nom;
-    return respostes[preguntes.size() - 1];
-  });
+  const auto run = consultaDePlantilla(
+      comptabilitat(), *l,
+      [&](const QString& nom) {
+        preguntes << nom;
+        return respostes[preguntes.size() - 1];
+      },
+      Ambit{1, true});
+  ASSERT_TRUE(run);
   EXPECT_EQ(preguntes, (QStringList{"Nom", "Nom"}));
-  EXPECT_FALSE(l->sql.contains(u"0001"));
+  EXPECT_TRUE(run->valors.contains(llarg));
   QSqlQuery q(comptabilitat());
-  ASSERT_TRUE(q.prepare(run.sql)) << run.sql.toStdString();
-  ASSERT_TRUE(data::executar(q, run.valors));
+  ASSERT_TRUE(q.prepare(run->sql)) << run->sql.toStdString();
+  ASSERT_TRUE(data::executar(q, run->valors));
   QStringList codis;
   while (q.next()) codis << q.value(0).toString();
   EXPECT_EQ(codis, QStringList{"4300001"});
@@ -139,7 +144,7 @@ TEST_F(PlantillesTest, BuiltListingRunsAgainFromItsTemplate) {
   DefinicioLlistat sense = d;
   sense.ambParametres = false;
   sense.valorsParametres = QStringList(kFilesFiltre, kSenseParametre);
-  EXPECT_EQ(parametresDe(sense), (QStringList{"/@/%0001", "/@/[Nom]", "/@/[Nom]", "", ""}));
+  EXPECT_EQ(parametresDe(sense), QStringList(kFilesFiltre, QString()));
 }
 
 }  // namespace

@@ -395,7 +395,8 @@ TEST_F(FinestresTest, ACostCentreWithAMistypedEndDateIsRefused) {
   EXPECT_EQ(w.windowTitle(), "Afegir Centre de cost");
   EXPECT_EQ(caixa(&w, "teCC")->text(), "taller");
   caixa(&w, "teDescripcio")->setText("taller");
-  caixa(&w, "teDataAlta")->setText("01/01/26");
+  // Typed as the journal's date box takes it.
+  QTest::keyClicks(caixa(&w, "teDataAlta"), "010126");
   caixa(&w, "teDataBaixa")->setText("31/13/26");
   w.acceptar();
   ASSERT_EQ(avisos_.size(), 1u);
@@ -407,7 +408,7 @@ TEST_F(FinestresTest, ACostCentreWithAMistypedEndDateIsRefused) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(compta(comptabilitat(),
                    "SELECT count(*) FROM \"Centres Cost\" WHERE \"CentreCost\" "
-                   "= 'TALLER' AND \"DataBaixa\" IS NULL"),
+                   "= 'TALLER' AND \"DataAlta\" = '2026-01-01' AND \"DataBaixa\" IS NULL"),
             1);
 
   // Modifying shows the months of the working year.

@@ -181,9 +181,10 @@ TEST_F(CentresCostTest, SavingRewritesAnExistingCodeAndKeepsAnEmptyEndDateEmpty)
   EXPECT_FALSE(c->dataBaixa.isValid());
   EXPECT_EQ(c->estat, "ACTIU");
 
-  ASSERT_TRUE(l.desar("TALLER", "taller", "01/02/26", "31/12/26", "BAIXA"));
+  ASSERT_TRUE(l.desar("TALLER", "taller", "010226", "31/12/26", "BAIXA"));
   EXPECT_EQ(compta("Centres Cost"), 1);
   c = l.carregar("TALLER");
+  EXPECT_EQ(c->dataAlta, QDate(2026, 2, 1));
   EXPECT_EQ(c->dataBaixa, QDate(2026, 12, 31));
   EXPECT_EQ(c->nom, "TALLER");
 }
@@ -204,6 +205,9 @@ TEST_F(CentresCostTest, Checks) {
       {"T", "N", "01/01/26", "32/12/26", "La data de baixa no és correcte", "teDataBaixa"},
       {"T", "N", "01/01/26", "", "", ""},
       {"T", "N", "01/01/26", "31/12/26", "", ""},
+      // Typed as the journal's date box takes it.
+      {"T", "N", "010126", "311226", "", ""},
+      {"T", "N", "010126", "321226", "La data de baixa no és correcte", "teDataBaixa"},
   };
   for (const auto& c : casos) {
     const Avis a = CentresCostLogica::comprovar(c.codi, c.nom, c.alta, c.baixa);

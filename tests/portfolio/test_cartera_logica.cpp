@@ -271,8 +271,7 @@ TEST_F(CarteraTest, CobramentDeDosVenciments) {
   d.SubcCaixa = QStringLiteral("5700000");
   d.TipusPagament = QStringLiteral("EFECTIU");
   int avisos = 0;
-  const ResultatReserva r =
-      Comptabilitzar(ctx, d, filtreCartera(c, false), [&](int, int, const QString&) { ++avisos; });
+  const ResultatReserva r = Comptabilitzar(ctx, d, [&](int, int, const QString&) { ++avisos; });
   ASSERT_TRUE(r.Ok) << r.Missatge.toStdString();
   EXPECT_EQ(r.Assentaments, 3);
   EXPECT_EQ(avisos, 6);
@@ -338,7 +337,7 @@ TEST_F(CarteraTest, UnaFalladaDeixaLesDuesBasesIntactes) {
                       "OLD.\"Venciment\" = 2 BEGIN SELECT RAISE(ABORT, 'disc ple'); END")}};
   for (const auto& cas : casos) {
     ASSERT_TRUE(data::executar(cas.db, cas.trigger));
-    const ResultatReserva r = Comptabilitzar(ctx, d, filtreCartera(c, false));
+    const ResultatReserva r = Comptabilitzar(ctx, d);
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(r.Missatge.contains(QStringLiteral("disc ple")));
     EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\"")), 0);
@@ -370,7 +369,7 @@ TEST_F(CarteraTest, DescompteIEspecialsEnLaSevaSerie) {
   d.Marcar = false;
   d.MarcarDescomptats = true;
   d.DataR = QStringLiteral("20/04/26");
-  const ResultatReserva r = Comptabilitzar(ctx, d, filtreCartera(c, false));
+  const ResultatReserva r = Comptabilitzar(ctx, d);
   ASSERT_TRUE(r.Ok) << r.Missatge.toStdString();
   EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\" WHERE "
                                                    "\"Esp\" = 1 AND \"Assentament\" = 1 AND "
@@ -429,7 +428,7 @@ TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
     d.Marcar = cas.marcar;
     d.TPInteres = QStringLiteral("2,5");
     d.Interessos = QStringLiteral("6260000");
-    ASSERT_TRUE(Comptabilitzar(ctx, d, filtreCartera(c, false)).Ok);
+    ASSERT_TRUE(Comptabilitzar(ctx, d).Ok);
     if (cas.marcar) {
       EXPECT_EQ(compta(comptabilitat(),
                        QStringLiteral("SELECT COUNT(*) FROM \"Apunts\" WHERE \"Subcompte\" = "
@@ -450,6 +449,102 @@ TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
                   .toString(),
               QStringLiteral("6260000|2.5"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportsCartera, TypedInTheCatalanFormAndShownInIt) {
+  const std::pair<const char*, double> llegits[] = {
+      {"12,5", 12.5}, {" 1.234,5 ", 1234.5}, {"-3,25", -3.25}, {"0,005", 0.01}, {"", 0}, {"abc", 0},
+      {"0", 0}};
+  for (const auto& [text, valor] : llegits)
+    EXPECT_DOUBLE_EQ(importInteres(QString::fromLatin1(text), 2), valor) << text;
+  EXPECT_EQ(textImportCartera(12.5, 2), QStringLiteral("12,50"));
+  EXPECT_EQ(textImportCartera(1234.5, 0), QStringLiteral("1.235"));
+  EXPECT_EQ(textImportCartera(std::nullopt, 2), QString());
+  // What is shown reads back as the same amount.
+  EXPECT_DOUBLE_EQ(importInteres(textImportCartera(12.5, 2), 2), 12.5);
+}
+
+TEST_F(CarteraTest, AnItemThatCannotBeMarkedBooksNothing) {
+  struct Cas {
+    const char* nom;
+    const char* canvi;  // what happened to item 2 after the hand-over
+    bool descompte;
+  } casos[] = {
+      {"cobrat", "UPDATE \"Cartera\" SET \"Cobrada/Pagada\" = 1 WHERE \"Venciment\" = 2", false},
+      {"comptabilitzat", "UPDATE \"Cartera\" SET \"Comptabilitzat\" = 1 WHERE \"Venciment\" = 2",
+       false},
+      {"esborrat", "DELETE FROM \"Cartera\" WHERE \"Venciment\" = 2", false},
+      {"ja descomptat", "UPDATE \"Cartera\" SET \"Descomptat\" = 1 WHERE \"Venciment\" = 2", true},
+  };
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(data::executar(facturacio(), QStringLiteral("DELETE FROM \"Cartera\"")));
+    afegirVenciment(20, 1, 4300001, 100);
+    afegirVenciment(20, 2, 4300001, 60);
+    ASSERT_TRUE(omplirSeleccio(ctx, llistarCartera(ctx, totes(), QStringLiteral("Venciment"))));
+    ASSERT_TRUE(data::executar(facturacio(), QString::fromLatin1(c.canvi)));
+    DadesReserva d;
+    d.SubcCaixa = QStringLiteral("5700000");
+    d.Marcar = !c.descompte;
+    d.MarcarDescomptats = c.descompte;
+    const ResultatReserva r = Comptabilitzar(ctx, d);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Missatge.contains(QStringLiteral("20 V2"))) << r.Missatge.toStdString();
+    EXPECT_TRUE(r.Missatge.contains(QStringLiteral("no s'ha pogut marcar")));
+    EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\"")), 0);
+    EXPECT_DOUBLE_EQ(saldo(QStringLiteral("5700000"), QStringLiteral("SD03")), 0);
+    // Item 1 keeps its state too.
+    EXPECT_EQ(
+        compta(facturacio(), QStringLiteral("SELECT \"Cobrada/Pagada\" + \"Comptabilitzat\" + "
+                                            "\"Descomptat\" FROM \"Cartera\" WHERE "
+                                            "\"Venciment\" = 1")),
+        0);
+  }
+}
+
+TEST_F(CarteraTest, EntriesThatCannotBeCommittedPutTheMarksBack) {
+  afegirVenciment(20, 1, 4300001, 100);
+  afegirFactura(20, 4300001);
+  ASSERT_TRUE(omplirSeleccio(ctx, llistarCartera(ctx, totes(), QStringLiteral("Factura"))));
+  // A deferred constraint fails the accounting commit itself, after the marks
+  // were committed.
+  for (const char* sql :
+       {"PRAGMA foreign_keys = ON", "CREATE TABLE \"Pare\" (\"Id\" INTEGER PRIMARY KEY)",
+        "CREATE TABLE \"Fill\" (\"Id\" INTEGER REFERENCES \"Pare\" (\"Id\") DEFERRABLE "
+        "INITIALLY DEFERRED)",
+        "CREATE TRIGGER \"falla\" AFTER INSERT ON \"Apunts\" BEGIN INSERT INTO \"Fill\" VALUES "
+        "(7); END"})
+    ASSERT_TRUE(data::executar(comptabilitat(), QString::fromLatin1(sql))) << sql;
+  DadesReserva d;
+  d.SubcCaixa = QStringLiteral("5700000");
+  const ResultatReserva r = Comptabilitzar(ctx, d);
+  ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("PRAGMA foreign_keys = OFF")));
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\"")), 0);
+  EXPECT_EQ(compta(facturacio(), QStringLiteral("SELECT COUNT(*) FROM \"Cartera\" WHERE "
+                                                "\"Cobrada/Pagada\" = 0 AND \"Comptabilitzat\" = 0 "
+                                                "AND \"CompteCaixa\" IS NULL")),
+            1);
+  EXPECT_EQ(compta(facturacio(), QStringLiteral("SELECT \"Cobrada\" FROM \"Històric Factures "
+                                                "Clients\"")),
+            0);
+}
+
+TEST_F(CarteraTest, InterestOfADiscountedBillNeedsAnExistingCashSubaccount) {
+  DadesReserva d;
+  d.Descomptats = true;
+  d.SubcCaixa = QStringLiteral("57");  // the disabled box's default
+  d.Interessos = QStringLiteral("6260000");
+  EXPECT_TRUE(validarReserva(ctx, d).buit());  // no interest: the box is not used
+  d.TPInteres = QStringLiteral("12,5");
+  EXPECT_EQ(validarReserva(ctx, d).Missatge,
+            QStringLiteral("El subcompte de caixa o el d'interessos és inexistent"));
+  d.SubcCaixa = QStringLiteral("5700000");
+  EXPECT_TRUE(validarReserva(ctx, d).buit());
 }
 
 }  // namespace

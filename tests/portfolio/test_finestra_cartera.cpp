@@ -14,6 +14,7 @@
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -61,6 +62,7 @@ class FinestraCarteraTest : public BaseDadesTest {
   }
 
   QStringList missatges;
+  tessimor::test::AvisosQt avisos;
 };
 
 TEST_F(FinestraCarteraTest, LlistaElsPendentsIElTotal) {
@@ -156,6 +158,76 @@ TEST_F(FinestraCarteraTest, DialegOmpleDesDunVencimentIRefusaUnAltreAny) {
                                                         "\"TipusAssentament\" = 'C'"))
                 .toInt(),
             0);
+}
+
+}  // namespace
+
+namespace {
+
+int apunts(QSqlDatabase db, const QString& criteri) {
+  return data::valor(db, QStringLiteral("SELECT COUNT(*) FROM \"Apunts\" WHERE ") + criteri)
+      .toInt();
+}
+
+// A bound typed without Enter changes the criteria but not the rows selected:
+// the booking marks exactly the item it booked.
+TEST_F(FinestraCarteraTest, BookingMarksTheSelectedItemWhateverTheBoxesHold) {
+  comptabilitzarFactura();
+  std::unique_ptr<QWidget> w(crearFinestra(QStringLiteral("Cartera")));
+  ASSERT_NE(w, nullptr);
+  w->findChild<QTableWidget*>(QStringLiteral("dbgCartera"))->selectRow(0);
+  w->findChild<QLineEdit*>(QStringLiteral("teFacturaF"))->setText(QStringLiteral("11"));
+  tessimor::test::quanModal([&](QWidget* d) {
+    d->findChild<QLineEdit*>(QStringLiteral("teSubcCaixa"))->setText(QStringLiteral("5700000"));
+    d->findChild<QPushButton*>(QStringLiteral("btAceptar"))->click();
+  });
+  w->findChild<QPushButton*>(QStringLiteral("btCobrar"))->click();
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join('\n').toStdString();
+  EXPECT_EQ(apunts(comptabilitat(), QStringLiteral("\"TipusAssentament\" = 'C'")), 2);
+  EXPECT_EQ(data::valor(facturacio(), QStringLiteral("SELECT group_concat(\"Venciment\" || ':' || "
+                                                     "\"Cobrada/Pagada\" || "
+                                                     "\"Comptabilitzat\", ' ') FROM (SELECT * FROM "
+                                                     "\"Cartera\" ORDER BY \"Venciment\")"))
+                .toString(),
+            QStringLiteral("1:11 2:00"));
+}
+
+// A discounted bill booked before with interest 12,5: the dialog shows it in
+// the Catalan form, and its interest lines go through a cash subaccount typed
+// and checked like any other.
+TEST_F(FinestraCarteraTest, InterestOfADiscountedBillIsReadAsStored) {
+  comptabilitzarFactura();
+  afegirComptes({"626", "6260000"});
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("UPDATE \"Cartera\" SET \"Descomptat\" = 1, \"Descomptes\" = "
+                                   "12.5, \"CompteDemores\" = '6260000' WHERE \"Venciment\" = 1")));
+  std::unique_ptr<QWidget> w(crearFinestra(QStringLiteral("Cartera")));
+  ASSERT_NE(w, nullptr);
+  auto* grid = w->findChild<QTableWidget*>(QStringLiteral("dbgCartera"));
+  grid->selectRow(0);
+  EXPECT_EQ(grid->item(0, 14)->text(), QStringLiteral("12,50"));
+  QString interes;
+  bool caixaActiva = false;
+  tessimor::test::quanModal([&](QWidget* d) {
+    interes = d->findChild<QLineEdit*>(QStringLiteral("teTPInteres"))->text();
+    auto* caixa = d->findChild<QLineEdit*>(QStringLiteral("teSubcCaixa"));
+    caixaActiva = caixa->isEnabled();
+    d->findChild<QPushButton*>(QStringLiteral("btAceptar"))->click();  // "57" is no subaccount
+    EXPECT_TRUE(d->isVisible());
+    caixa->setText(QStringLiteral("5700000"));
+    d->findChild<QPushButton*>(QStringLiteral("btAceptar"))->click();
+  });
+  w->findChild<QPushButton*>(QStringLiteral("btCobrar"))->click();
+  EXPECT_EQ(interes, QStringLiteral("12,50"));
+  EXPECT_TRUE(caixaActiva);
+  EXPECT_EQ(
+      missatges,
+      QStringList{QStringLiteral("Veltara|El subcompte de caixa o el d'interessos és inexistent")});
+  EXPECT_EQ(
+      apunts(comptabilitat(), QStringLiteral("\"Subcompte\" = '5700000' AND \"Haver\" = 12.5")), 1);
+  EXPECT_EQ(
+      apunts(comptabilitat(), QStringLiteral("\"Subcompte\" = '6260000' AND \"Deure\" = 12.5")), 1);
+  EXPECT_EQ(apunts(comptabilitat(), QStringLiteral("\"Subcompte\" = '57'")), 0);
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ TEST_F(Entrada, DatesAreReadDayFirstInTheWorkingYearsCentury) {
       {"", QDate()},
       {"//", QDate()},
       {"15/13/26", QDate()},
+      // The digits alone, as the journal's masked box takes them.
+      {"010126", QDate(2026, 1, 1)},
+      {"31122026", QDate(2026, 12, 31)},
+      {"310426", QDate()},
+      {"01012", QDate()},
+      {"0101266", QDate()},
   };
   for (const Cas& c : casos) EXPECT_EQ(llegirData(QString::fromUtf8(c.text)), c.data) << c.text;
   estat().AnyTreball = 1998;

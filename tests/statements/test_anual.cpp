@@ -124,6 +124,26 @@ TEST_F(Anual, BalanceSheetComparesBothYearsToTheCent) {
   EXPECT_EQ(columnes("PG"), QStringLiteral("16.599,80 | 7.910,30"));
 }
 
+TEST_F(Anual, LinesWithoutAProjectOrATypeAreInTheDefaultRanges) {
+  // No line of either year has a project; one line of 2026 has no type.
+  posar(6, QDate(2026, 6, 1), "N", {{"5720001", 10, 0}, {"1000001", 0, 10}});
+  ASSERT_TRUE(data::executar(
+      comptabilitat(), QStringLiteral("UPDATE \"Apunts\" SET \"TipusAssentament\" = NULL "
+                                      "WHERE \"Assentament\" = 6 AND \"AnyTreball\" = 2026")));
+  CriterisAnual c = anual();
+  c.Projecte = true;
+  c.ProjectF = QStringLiteral("ZZZ");
+  balanc(c);
+  EXPECT_EQ(columnes("AE"), QStringLiteral("16.609,80 | 7.910,30"));
+  EXPECT_EQ(columnes("PA6", "129"), QStringLiteral("499,62 | -299,79"));
+  explotacio(c);
+  EXPECT_EQ(columnes("DAM"), QStringLiteral("499,62 | 0,00"));
+  // A range that starts after the blank project takes nothing.
+  c.ProjectI = QStringLiteral("A");
+  balanc(c);
+  EXPECT_EQ(columnes("AE"), QStringLiteral("-"));
+}
+
 TEST_F(Anual, PeriodMovesToThePreviousYearAndPreviousYearMayBeEmpty) {
   // Up to the end of February: 2026 has the opening and the purchase, 2025
   // only its opening.
@@ -233,6 +253,26 @@ TEST(FormulesAnuals, TermsSignsMissingHeadingsAndTheClamp) {
   EXPECT_EQ(files.total(QStringLiteral("AT"))->Camp6, QStringLiteral("0,00"));
   EXPECT_EQ(files.total(QStringLiteral("AT"))->Camp7, QStringLiteral("0,00"));
   ASSERT_NE(files.total(QStringLiteral("DZ")), nullptr);
+}
+
+TEST(FormulesAnuals, RangeTotalTakesEveryCodeBeginningWithTheHeadings) {
+  FilesAnual files;
+  files.afegir({"A", "4", "AE1", "Un", "600", "100,00", "10,00"});
+  files.afegir({"A", "6", "AEZZZ", "Fons", "610", "50,00", "5,00"});
+  files.afegir({"A", "5", "aezz", "Minúscules", "620", "0,50", "0,25"});
+  files.afegir({"A", "4", "AF", "Altre", "630", "7,00", "7,00"});
+  LiniaEstructura l;
+  l.CodiBalanc = QStringLiteral("AE");
+  l.Nivell = 2;
+  l.Descripcio = QStringLiteral("TOTAL AE");
+  CriterisAnual c;
+  TotalsAnual t;
+  CalcularFormulesAnual(files, {l}, c, &t);
+  const FilaAnual* f = files.total(QStringLiteral("AE"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Camp6, QStringLiteral("150,50"));
+  EXPECT_EQ(f->Camp7, QStringLiteral("15,25"));
+  EXPECT_EQ(t.ActiuActual, 150.5);
 }
 
 TEST_F(Anual, PreviousYearSourceAndReportFormulas) {

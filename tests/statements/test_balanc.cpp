@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
+#include "journal/AssentamentLogica.h"
+#include "journal/EntradaCCLogica.h"
+#include "statements/BCCLogica.h"
 #include "tests/statements/LlibreBalanc.h"
 
 using namespace statements;
@@ -232,7 +237,8 @@ TEST_F(Balanc, CostCentreSource) {
   ASSERT_EQ(triarCalcul(QStringLiteral("BPG"), c), Calcul::ExplotacioCentres);
   ASSERT_EQ(triarCalcul(QStringLiteral("BAP"), c), Calcul::BalancPla);
   calcular(Calcul::ExplotacioCentres, c);
-  EXPECT_EQ(import("DA6A", "629"), QStringLiteral("125,00"));  // 100 + 50 + 5 - 30
+  // A missing centre is the blank one, inside the range from "".
+  EXPECT_EQ(import("DA6A", "629"), QStringLiteral("132,00"));  // 100 + 50 + 5 + 7 - 30
   c.CCI = QStringLiteral("C2");
   calcular(Calcul::ExplotacioCentres, c);
   EXPECT_EQ(import("DA6A", "629"), QStringLiteral("50,00"));
@@ -289,6 +295,147 @@ TEST_F(Balanc, StatusTextsOfEachBuilderWhileBusy) {
     EXPECT_GT(crides, 0);
     EXPECT_FALSE(estat().Ocupat);
   }
+}
+
+// A generated year: the statements from the journal lines give the rows the
+// stored totals give, on both structures. Group rows are taken out of the
+// chart first, so that the stored source adds up its accounts as the lines do.
+TEST_F(Balanc, AnyGeneratIgualDesDelsApuntsQueDesDelPla) {
+  const char* codis[] = {"1000001", "2130001", "2810001", "4000001", "4300001",
+                         "4720001", "4770001", "5200001", "5720001", "6000001",
+                         "6210001", "6400001", "7000001", "7050001"};
+  constexpr int kCodis = 14;
+  for (int n = 10; n < 200; ++n) {
+    const int centims = 500 + n * 7919 % 400000;
+    const int a = n % kCodis, b = (a + 1 + n % 5) % kCodis, k = (a + 1 + n * 3 % 7) % kCodis;
+    posar(n, QDate(2026, 1, 2).addDays(n * 11 % 363), "N",
+          {{codis[a], centims / 100.0, 0},
+           {codis[b], 0, centims / 2 / 100.0},
+           {codis[k], 0, (centims - centims / 2) / 100.0}});
+  }
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("DELETE FROM \"Pla\" WHERE length(\"Codi\") < 3")));
+  auto files = [this] {
+    QSqlQuery q(temporal());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM \"Temporal\" ORDER BY rowid")));
+    QStringList r;
+    while (q.next()) {
+      QStringList f;
+      for (int i = 0; i <= 16; ++i) f << q.value(i).toString();
+      r << f.join(QLatin1Char('|'));
+    }
+    return r;
+  };
+  const std::pair<Calcul, Calcul> parells[] = {{Calcul::BalancPla, Calcul::BalancApunts},
+                                               {Calcul::ExplotacioPla, Calcul::ExplotacioApunts}};
+  for (const auto& [pla, apunts] : parells)
+    for (bool abreujat : {false, true})
+      for (bool zeros : {false, true}) {
+        CriterisBalanc c = criteris();
+        c.Abreujat = abreujat;
+        c.Zeros = zeros;
+        calcular(pla, c);
+        const QStringList delPla = files();
+        calcular(apunts, c);
+        EXPECT_GT(delPla.size(), 10);
+        EXPECT_EQ(files(), delPla) << static_cast<int>(pla) << abreujat << zeros;
+      }
+}
+
+}  // namespace
+
+// A company keeping its books in whole units: a line's shares follow the
+// working decimals like every other amount, so the stored distributions, the
+// summary by centre and the profit and loss over distributions are whole
+// units and agree with each other.
+namespace {
+
+TEST_F(Balanc, CostCentresOfACurrencyWithoutDecimals) {
+  estat().DecimalsTreball = 0;
+  struct Part {
+    const char* centre;
+    const char* percentatge;
+  };
+  struct LiniaCC {
+    const char* subcompte;
+    double import;
+    std::initializer_list<Part> parts;
+  };
+  // 25, 25 and 50 per cent of 1.001; half and half of 101.
+  const LiniaCC linies[] = {{"6290001", 1001, {{"C1", "25"}, {"C2", "25"}, {"C3", "50"}}},
+                            {"6000001", 101, {{"C1", "50"}, {"C2", "50"}}}};
+  Assentament a;
+  a.Data = QDate(2026, 6, 1);
+  int numero = 0;
+  double total = 0;
+  for (const LiniaCC& l : linies) {
+    QList<FilaGraellaCC> graella;
+    for (const Part& p : l.parts)
+      graella << FilaGraellaCC{QString::fromLatin1(p.centre), {}, {}, {}};
+    for (int i = 0; i < graella.size(); ++i)
+      ASSERT_TRUE(commitPercentatge(graella, i, QString::fromLatin1(l.parts.begin()[i].percentatge),
+                                    l.import, 0));
+    LiniaAssentament linia;
+    linia.Subcompte = QString::fromLatin1(l.subcompte);
+    linia.Deure = l.import;
+    linia.Concepte = QStringLiteral("DESPESA");
+    linia.NumeroCC = ++numero;
+    a.Linies << linia;
+    a.Repartiments.posar(numero, filesADesar(graella, linia.Subcompte, a.Data));
+    total += l.import;
+  }
+  LiniaAssentament banc;
+  banc.Subcompte = QStringLiteral("5720001");
+  banc.Haver = total;
+  banc.Concepte = QStringLiteral("DESPESA");
+  a.Linies << banc;
+  ContextAssentaments ctx = ContextAssentaments::deEstat();
+  ctx.AmbCentresCost = true;
+  ASSERT_EQ(ctx.Decimals, 0);
+  const ResultatDesar r = DesarAssentament(ctx, a);
+  ASSERT_TRUE(r.ok()) << r.Missatge.toStdString();
+
+  QStringList desades;
+  QSqlQuery q(comptabilitat());
+  ASSERT_TRUE(q.exec(QStringLiteral(
+      "SELECT \"CentreCost\", \"Import\" FROM \"AssCC\" ORDER BY \"NumeroCC\", rowid")));
+  while (q.next())
+    desades << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble(), 'g', 10);
+  EXPECT_EQ(desades, (QStringList{"C1 250", "C2 250", "C3 501", "C1 51", "C2 51"}));
+
+  CriterisBCC resum;
+  resum.Empresa = 1;
+  resum.AnyTreball = 2026;
+  resum.Decimals = 0;
+  resum.DataI = QDate(2026, 1, 1);
+  resum.DataF = QDate(2026, 12, 31);
+  resum.SubcI = QStringLiteral("6");
+  resum.SubcF = QStringLiteral("7999999");
+  resum.CCI = QStringLiteral("");
+  resum.CCF = QStringLiteral("ZZZ");
+  TotalsBCC t;
+  QString error;
+  ASSERT_TRUE(CalcularResum(resum, comptabilitat(), temporal(), &t, {}, &error))
+      << error.toStdString();
+  QStringList centres;
+  QSqlQuery rt(temporal());
+  ASSERT_TRUE(
+      rt.exec(QStringLiteral("SELECT \"Camp1\", \"Camp3\" FROM \"Temporal\" ORDER BY rowid")));
+  while (rt.next()) centres << rt.value(0).toString() + u' ' + rt.value(1).toString();
+  EXPECT_EQ(centres, (QStringList{"C1 " + textImport(301, 0), "C2 " + textImport(301, 0),
+                                  "C3 " + textImport(501, 0)}));
+  EXPECT_EQ(textImport(301, 0).left(3), QStringLiteral("301"));
+  EXPECT_EQ(t.SumaDP, 1103);
+
+  CriterisBalanc c = criteris();
+  c.Decimals = 0;
+  c.CentresCost = true;
+  c.CCI = QStringLiteral("");
+  c.CCF = QStringLiteral("ZZZ");
+  calcular(Calcul::ExplotacioCentres, c);
+  EXPECT_EQ(import("DA6A", "629"), textImport(1001, 0));
+  EXPECT_EQ(import("DA2A", "600"), textImport(102, 0));
+  EXPECT_EQ(llegirImport(import("DA6A", "629")) + llegirImport(import("DA2A", "600")), t.SumaDP);
 }
 
 }  // namespace

@@ -143,8 +143,12 @@ TEST_F(FinestraBAP, ClosedYearComputesFromTheJournalWithTheProjectRange) {
   QTest::mouseClick(fill<QPushButton>(w, "btAceptar"), Qt::LeftButton);
   EXPECT_TRUE(fill<QCheckBox>(w, "ckProjecte")->isChecked());
   EXPECT_TRUE(fill<QLineEdit>(w, "teProjectI")->isEnabled());
-  // Every journal line of the book has no project: the default range takes none.
-  EXPECT_EQ(import("AE"), QStringLiteral("-"));
+  // No journal line of the book has a project: the default range takes them
+  // all, and without the closing entry they give the stored totals' figure.
+  EXPECT_EQ(import("AE"), QStringLiteral("16.599,80"));
+  EXPECT_EQ(import("PG"), QStringLiteral("16.599,80"));
+  // A range that leaves the blank project out takes none.
+  fill<QLineEdit>(w, "teProjectI")->setText(QStringLiteral("P"));
   fill<QCheckBox>(w, "ckZeros")->setChecked(true);
   QTest::mouseClick(fill<QPushButton>(w, "btAceptar"), Qt::LeftButton);
   EXPECT_EQ(import("AE"), QStringLiteral("0,00"));

@@ -225,6 +225,27 @@ TEST_F(ResumCentres, RangesAndDatesSelectTheDistributions) {
   }
 }
 
+TEST_F(ResumCentres, AMissingCentreIsTheBlankOneInsideTheDefaultRange) {
+  // One writer left the code Null, another "": one centre, taken by the range
+  // from "" and by the totals, left out by a range that starts later.
+  afegir({{1, QDate(2026, 5, 7), false, "", "6000001", "D", 4.00}});
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral("INSERT INTO \"AssCC\" (\"Empresa\", \"NumeroCC\", \"Data\", \"Esp\", "
+                     "\"Subcompte\", \"Tipus\", \"Percentatge\", \"Import\") VALUES (1, 99, "
+                     "'2026-05-08', 0, '6000001', 'D', 100, 3)")));
+  calcular(criteris());
+  const QStringList totes = files();
+  ASSERT_EQ(totes.size(), 5);
+  EXPECT_EQ(totes.first(), QStringLiteral("1||*Inexistent* |7,00|0,00|7,00|7,00|0,00|7,00|null"));
+  EXPECT_DOUBLE_EQ(totals.SumaDP, 1322.84 + 7);
+  CriterisBCC c = criteris();
+  c.CCI = QStringLiteral("A");
+  calcular(c);
+  EXPECT_EQ(files().size(), 4);
+  EXPECT_DOUBLE_EQ(totals.SumaDP, 1322.84);
+}
+
 TEST_F(ResumCentres, AFailedRunLeavesTemporalAsItWas) {
   calcular(criteris());
   ASSERT_EQ(files().size(), 4);
@@ -371,6 +392,23 @@ TEST_F(FinestraBCC, FailedComputationIsReportedAndLeavesTheWindowUsable) {
   EXPECT_TRUE(fill<QProgressBar>(w, "Barra")->isHidden());
   EXPECT_FALSE(estat().Ocupat);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FinestraBCC, WithoutAccumulatedAmountsTheirColumnsAndHeadingGo) {
+  estat().ModeOficial = false;
+  BCC w;
+  fill<QCheckBox>(w, "ckEspecial")->setChecked(true);
+  fill<QCheckBox>(w, "ckAcumulats")->setChecked(false);
+  fill<QRadioButton>(w, "obData(2)")->click();
+  fill<QLineEdit>(w, "teDataI")->setText(QStringLiteral("01/04/26"));
+  fill<QLineEdit>(w, "TeDataF")->setText(QStringLiteral("30/06/26"));
+  QTest::mouseClick(fill<QPushButton>(w, "btAceptar"), Qt::LeftButton);
+  const QStringList linies = impres();
+  EXPECT_TRUE(linies.contains(QStringLiteral("Període"))) << linies.join(u'\n').toStdString();
+  EXPECT_TRUE(linies.contains(QStringLiteral("Centre|Nom|Deure|Haver|Saldo")));
+  EXPECT_TRUE(linies.contains(QStringLiteral("ADM|Administració|300,00|80,20|219,80")));
+  EXPECT_TRUE(linies.contains(QStringLiteral("TOTALS|1.322,84|391,03|931,81")));
+  EXPECT_TRUE(linies.filter(QStringLiteral("Acumulat")).isEmpty());
 }
 
 }  // namespace

@@ -231,6 +231,9 @@ TEST_F(Estructura, SaveRefusalsWriteNothing) {
       {linia(false, false, 3, "AB", "", "", "NOU"), ResultatDesarMP::CodiExisteix},
       {linia(false, true, 3, "AA", "", "430", "NOU"), ResultatDesarMP::MateixBalanc},
       {linia(true, false, 0, "", "", "", "ACTIU/PASSIU"), ResultatDesarMP::CodiBlanc},
+      // Directly under the root only A, P, D and H name a side of a tree.
+      {linia(false, false, 1, "", "X", "", "ALTRES"), ResultatDesarMP::CostatDesconegut},
+      {linia(false, false, 1, "", "9", "", "ALTRES"), ResultatDesarMP::CostatDesconegut},
   };
   const int abans = files("MP", QStringLiteral("1 = 1"));
   for (const Cas& c : casos) {
@@ -309,14 +312,6 @@ TEST_F(Estructura, SavingWritesTheLineOfItsCode) {
   ASSERT_EQ(desarLinia(db, 1, false, linia(true, true, 5, "AD31", "", "430", "Clients"), {}),
             ResultatDesarMP::Desat);
   EXPECT_EQ(files("MP", QStringLiteral("\"Compte\" = '430'")), 1);
-
-  // Directly under the root, the side comes from the typed character.
-  ASSERT_EQ(desarLinia(db, 1, false, linia(false, false, 1, "", "X", "", "ALTRES"), {}),
-            ResultatDesarMP::Desat);
-  EXPECT_TRUE(data::valor(db, QStringLiteral("SELECT \"Balanç\" FROM \"MP\" WHERE \"Empresa\" = 1 "
-                                             "AND \"CodiBalanç\" = 'X'"))
-                  .isNull());
-  EXPECT_EQ(files("MPAbreujat", QStringLiteral("\"CodiBalanç\" = 'X'")), 0);
 }
 
 TEST_F(Estructura, ChartTitleOfAnAccount) {

@@ -172,6 +172,25 @@ TEST_F(FinestraMP, EditorRefusalsKeepItOpenAndCancelWritesNothing) {
   EXPECT_EQ(files("MP", "1 = 1"), abans);
 }
 
+TEST_F(FinestraMP, ARootLineOutsideBothTreesIsRefused) {
+  respondre(QMessageBox::Ok);
+  triar("MP0");
+  const int abans = files("MP", "1 = 1");
+  bool obertDespres = false;
+  quanModal([&](QWidget* w) {
+    fill<QLineEdit>(w, "teCodi")->setText(QStringLiteral("X"));
+    fill<QLineEdit>(w, "teDescripcio")->setText(QStringLiteral("ALTRES"));
+    fill<QPushButton>(w, "btAceptar")->click();
+    obertDespres = w->isVisible();
+    fill<QPushButton>(w, "Command5")->click();
+  });
+  ordre("Afegir");
+  EXPECT_TRUE(obertDespres);
+  EXPECT_EQ(estat().Comptador, 2);
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor|") + statements::kCostatDesconegut});
+  EXPECT_EQ(files("MP", "1 = 1"), abans);
+}
+
 TEST_F(FinestraMP, LeavingTheAccountBoxChecksItAndFillsABlankText) {
   afegirCompte(QStringLiteral("190"), QStringLiteral("ACCIONISTES"));
   triar("MP211AA");

@@ -82,6 +82,20 @@ TEST_F(Formules, RangeTotalAddsAccountRowsAtEveryDepthNotTotals) {
   EXPECT_EQ(import(files, "AD"), QStringLiteral("0,00"));
 }
 
+TEST_F(Formules, RangeTotalTakesEveryCodeBeginningWithTheHeadings) {
+  // Descendants of any depth and spelling of the letters; a code that only
+  // sorts near the heading is not one of them.
+  files.afegir(compte("ABZZZ", "50,00"));
+  files.afegir(compte("ABZZ9", "1,00"));
+  files.afegir(compte("abz", "2,00"));
+  files.afegir(compte("AB~", "4,00"));
+  files.afegir(compte("ABA", "8,00"));
+  CalcularFormules(files, {total("ABZ"), total("AB"), total("A")}, c, &t);
+  EXPECT_EQ(import(files, "ABZ"), QStringLiteral("53,00"));
+  EXPECT_EQ(import(files, "AB"), QStringLiteral("1.299,50"));
+  EXPECT_EQ(import(files, "A"), QStringLiteral("1.433,75"));
+}
+
 TEST_F(Formules, ProfitAndLossFormulasNeverBelowZero) {
   files.afegir(compte("DA", "300,00"));
   files.afegir(compte("HB", "200,00"));

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 
 #include "data/BaseDades.h"
@@ -188,7 +191,7 @@ TEST_F(CopiaTest, BackupThenRestoreGivesTheSameRows) {
   EXPECT_EQ(cap[0], kMagicCopia);
   EXPECT_EQ(cap[1], QStringLiteral("Comptabilitat"));
   EXPECT_EQ(cap[2], QStringLiteral("Fusteria Puig, S.L."));
-  EXPECT_EQ(cap[3], textDataCopia(kMoment));
+  EXPECT_EQ(cap[3], QStringLiteral("31/12/26 10:20:30"));
   const QByteArray alz = llegir(aDisquet(QStringLiteral("backup_Tessimor.alz")));
   EXPECT_EQ(cap[5], QStringLiteral(" %1 ").arg(alz.size()));
   EXPECT_EQ(cap[7], CalcularMD5Dades(alz));
@@ -314,7 +317,7 @@ TEST_F(CopiaTest, AnsweringNoWritesNothing) {
   EXPECT_EQ(textConfirmacioRestaurar(capcalera_),
             QStringLiteral("La còpia de seguretat del disquet és la següent: \n\nCOMPTABILITAT\n"
                            "Empresa: Fusteria Puig, S.L.\nData:       ") +
-                textDataCopia(kMoment) + QStringLiteral("\n\nRestaurar la còpia?"));
+                QStringLiteral("31/12/26 10:20:30\n\nRestaurar la còpia?"));
 }
 
 TEST_F(CopiaTest, MissingDiskettesFailWithTheirReason) {
@@ -328,6 +331,97 @@ TEST_F(CopiaTest, MissingDiskettesFailWithTheirReason) {
                                    absent, kMoment, [](const QString&) {});
   EXPECT_EQ(c.estat, ResultatCopia::Fallida);
   EXPECT_FALSE(c.Error.isEmpty());
+}
+
+// A disk that takes no file beyond `bytes` from the moment the step printed
+// as `pas` starts, for the rest of the operation.
+class DiscPle {
+ public:
+  DiscPle(QString pas, rlim_t bytes) : pas_(std::move(pas)), bytes_(bytes) {
+    getrlimit(RLIMIT_FSIZE, &abans_);
+    senyal_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~DiscPle() {
+    setrlimit(RLIMIT_FSIZE, &abans_);
+    std::signal(SIGXFSZ, senyal_);
+  }
+  void imprimir(const QString& linia) {
+    if (linia != pas_) return;
+    rlimit l = abans_;
+    l.rlim_cur = bytes_;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+
+ private:
+  QString pas_;
+  rlim_t bytes_;
+  rlimit abans_{};
+  void (*senyal_)(int) = nullptr;
+};
+
+QStringList fitxersDe(const QString& carpeta) {
+  return QDir(carpeta).entryList(QDir::Files, QDir::Name);
+}
+
+TEST_F(CopiaTest, AFullDiskKeepsThePreviousBackupAndLeavesNothingBehind) {
+  ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+  const QString aib = aDisquet(QStringLiteral("backup_Tessimor.aib"));
+  const QString alz = aDisquet(QStringLiteral("backup_Tessimor.alz"));
+  const QByteArray capAnterior = llegir(aib), dadesAnteriors = llegir(alz);
+  const QString cpt = estat().CamiComptabilitat + QStringLiteral(".cpt");
+  const QStringList carpetaDades = fitxersDe(carpeta());
+  const char* passos[] = {"Compactant la base de dades...", "Escrivint les dades al diskette..."};
+  for (const char* pas : passos) {
+    SCOPED_TRACE(pas);
+    ResultatCopia r;
+    {
+      DiscPle ple(QString::fromUtf8(pas), 512);
+      r = FerCopia(TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa,
+                   disquet_, kMoment.addDays(1), [&ple](const QString& l) { ple.imprimir(l); });
+    }
+    EXPECT_EQ(r.estat, ResultatCopia::Fallida);
+    EXPECT_TRUE(r.Error.startsWith(QStringLiteral("No ")) && r.Error.size() > 20)
+        << r.Error.toStdString();
+    EXPECT_FALSE(r.Error.contains(QStringLiteral("Unknown"))) << r.Error.toStdString();
+    EXPECT_EQ(llegir(aib), capAnterior);
+    EXPECT_EQ(llegir(alz), dadesAnteriors);
+    EXPECT_FALSE(QFile::exists(cpt));
+    EXPECT_EQ(fitxersDe(carpeta()), carpetaDades);
+    EXPECT_EQ(fitxersDe(disquet_), (QStringList{QStringLiteral("backup_Tessimor.aib"),
+                                                QStringLiteral("backup_Tessimor.alz")}));
+  }
+  // The previous backup still restores.
+  EXPECT_EQ(restaurar().estat, ResultatCopia::Feta);
+}
+
+TEST_F(CopiaTest, ARestoreOnAFullDiskSaysSoAndKeepsTheEarlierCopy) {
+  ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+  const QString desti = camiRestaurat(TipusCopia::Comptabilitat, estat().CamiComptabilitat, kAvui);
+  escriure(desti, "restaurada abans");
+  const QStringList abans = fitxersDe(carpeta());
+  DiscPle ple(QStringLiteral("Escrivint les dades recuperades al disc..."), 512);
+  const ResultatCopia r = RestaurarCopia(
+      TipusCopia::Comptabilitat, estat().CamiComptabilitat, disquet_, kAvui,
+      [&ple](const QString& l) { ple.imprimir(l); }, [](const CapcaleraCopia&) { return true; });
+  EXPECT_EQ(r.estat, ResultatCopia::Fallida);
+  EXPECT_TRUE(r.Error.contains(QDir::toNativeSeparators(desti))) << r.Error.toStdString();
+  EXPECT_EQ(llegir(desti), "restaurada abans");
+  EXPECT_EQ(fitxersDe(carpeta()), abans);
+}
+
+TEST_F(CopiaTest, BackupsAndRestoredCopiesAreReadableByTheirOwnerAlone) {
+  ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+  const ResultatCopia r = restaurar();
+  ASSERT_EQ(r.estat, ResultatCopia::Feta);
+  const QFileDevice::Permissions propietari = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const QFileDevice::Permissions altres = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther;
+  for (const QString& f : {aDisquet(QStringLiteral("backup_Tessimor.aib")),
+                           aDisquet(QStringLiteral("backup_Tessimor.alz")), r.Cami}) {
+    const QFileDevice::Permissions p = QFileInfo(f).permissions();
+    EXPECT_EQ(p & propietari, propietari) << f.toStdString();
+    EXPECT_FALSE(p & altres) << f.toStdString();
+  }
 }
 
 // The window, answering its boxes.

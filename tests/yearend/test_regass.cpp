@@ -177,6 +177,59 @@ TEST_F(RegAssTest, ListsTheUnbalancedEntriesOfBothSeries) {
   EXPECT_EQ(llista, (QStringList{" (2)", " (E2)", " (E4)"}));
 }
 
+TEST_F(RegAssTest, ReportsAClosingThatNoLongerMatchesTheBalancesOrTheNextOpening) {
+  afegir({
+      {1, 1, 1, false, "2026-03-01", "N", "4300001", 100, 0},
+      {1, 1, 2, false, "2026-03-01", "N", "7000001", 0, 100},
+      {1, 2, 1, false, "2026-12-31", "R", "7000001", 100, 0},
+      {1, 2, 2, false, "2026-12-31", "R", "1290000", 0, 100},
+      {1, 3, 1, false, "2026-12-31", "T", "1290000", 100, 0},
+      {1, 3, 2, false, "2026-12-31", "T", "4300001", 0, 100},
+      // The special series is not closed: its open balances are no fault.
+      {1, 1, 1, true, "2026-05-01", "N", "5720001", 30, 0},
+      {1, 1, 2, true, "2026-05-01", "N", "7000001", 0, 30},
+  });
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral(
+          "INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", \"Esp\", "
+          "\"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", \"Haver\", "
+          "\"TipusAssentament\") VALUES (1, 1, 1, 0, 2027, '2027-01-01', '4300001', 100, "
+          "0, 'A'), (1, 1, 2, 0, 2027, '2027-01-01', '1290000', 0, 100, 'A')")));
+  const auto comprovar = [this] {
+    ProcessosTriats p{false, true, false};
+    return ExecutarProcessos(comptabilitat(), 1, 2026, 2, p);
+  };
+  const QString correcte = QStringLiteral("Assentaments correctes i en ordre\nFi dels processos.");
+  ResultatRegAss r = comprovar();
+  ASSERT_TRUE(r.ok) << r.Error.toStdString();
+  EXPECT_EQ(missatgesResultat(r), QStringList{correcte});
+
+  // An ordinary entry changed after the closing.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Apunts\" SET \"Deure\" = \"Deure\" * 1.5, "
+                                            "\"Haver\" = \"Haver\" * 1.5 WHERE \"Assentament\" = 1 "
+                                            "AND \"AnyTreball\" = 2026 AND \"Esp\" = 0")));
+  r = comprovar();
+  ASSERT_TRUE(r.ok) << r.Error.toStdString();
+  EXPECT_EQ(r.Tancaments.Tancament, QStringList{" (4300001)"});
+  EXPECT_TRUE(r.Tancaments.Obertura.isEmpty());
+  EXPECT_FALSE(missatgesResultat(r).contains(correcte));
+
+  // The closing redone, the next year's opening not.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Apunts\" SET \"Deure\" = \"Deure\" * 1.5, "
+                                            "\"Haver\" = \"Haver\" * 1.5 WHERE "
+                                            "\"TipusAssentament\" IN ('R', 'T')")));
+  r = comprovar();
+  ASSERT_TRUE(r.ok) << r.Error.toStdString();
+  EXPECT_TRUE(r.Tancaments.Tancament.isEmpty());
+  EXPECT_EQ(r.Tancaments.Obertura, (QStringList{" (1290000)", " (4300001)"}));
+  const QStringList m = missatgesResultat(r);
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_TRUE(m.first().startsWith(QStringLiteral("L'obertura de l'exercici següent")));
+}
+
 TEST_F(RegAssTest, ListsMissingSubaccountsAndHeadings) {
   afegirComptes({"4300001", "7000001"});
   afegir({{1, 1, 1, false, "2026-01-01", "N", "4300001", 1, 0},

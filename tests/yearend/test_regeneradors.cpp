@@ -188,6 +188,30 @@ TEST_F(Regeneradors, RegAssTellsAnEmptyYearAndACorrectOne) {
   comprovarRepos(w.get(), 3);
 }
 
+TEST_F(Regeneradors, RegAssReportsAClosingThatNoLongerMatches) {
+  apunt(1, 1, "2026-04-04", "4300001", 50, 0);
+  apunt(1, 2, "2026-04-04", "7000001", 0, 50);
+  // A closing written before the entry above was raised from 40 to 50.
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral("INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", \"Esp\", "
+                     "\"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", \"Haver\", "
+                     "\"TipusAssentament\") VALUES (1, 2, 1, 0, 2026, '2026-12-31', '1290000', "
+                     "40, 0, 'T'), (1, 2, 2, 0, 2026, '2026-12-31', '4300001', 0, 40, 'T')")));
+  auto w = obrir<RegAss>("RegAss");
+  ASSERT_TRUE(w);
+  QStringList missatges;
+  tessimor::test::anotarMissatges(missatges);
+  w->findChild<QCheckBox*>(QStringLiteral("cKMesos(1)"))->setChecked(true);
+  clicar(w.get(), "btRegenerar");
+  ASSERT_EQ(missatges.size(), 2);
+  EXPECT_EQ(missatges.at(1),
+            QStringLiteral("Tessimor|El tancament de l'exercici ja no quadra amb els saldos dels "
+                           "subcomptes (s'han de tornar a fer el tancament i l'obertura de "
+                           "l'exercici següent): (1290000) (4300001)"));
+  comprovarRepos(w.get(), 3);
+}
+
 TEST_F(Regeneradors, ClosesItselfWhileAnotherWindowIsOpen) {
   QStringList missatges;
   tessimor::test::anotarMissatges(missatges);

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/reports/Informe.h"
+
+// Helpers shared by the layouts of the books, listings and statements: every
+// text is measured with the report font and shortened with an ellipsis when
+// its box is too narrow, so that no text ever runs into its neighbour.
+
+namespace dissenys {
+
+// Width in millimetres of a text in the report font.
+double ampla(const QString& text, double mida = 8.0, bool negreta = false);
+// The text as it fits `amplada` millimetres: whole, or cut with "…".
+QString ajustat(const QString& text, double amplada, double mida = 8.0, bool negreta = false);
+
+// Composicio::text and Composicio::fila with every text fitted to its box.
+void text(informes::Composicio& c, double x, double amplada, double alcada, const QString& text,
+          bool negreta = false, Qt::Alignment alineacio = Qt::AlignLeft, double mida = 8.0);
+void fila(informes::Composicio& c, const QList<informes::Composicio::Columna>& columnes,
+          const QStringList& textos, bool negreta = false, double alcada = 4.5, double mida = 8.0);
+
+// The heading of a book: company name on the left and page number on the
+// right, then the title and the subtitle centred, each on its own line.
+void capcalera(informes::Composicio& c, const QString& empresa, const QString& titol,
+               const QString& subtitol, const QString& pagina);
+
+// An amount printed by a layout: grouped, with the working decimals.
+QString import(double valor);
+// An amount as a layout reads it back from a formatted text ("1.234,56").
+double llegirImport(const QString& text);
+
+}  // namespace dissenys

@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlQueryModel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "data/BaseDades.h"
+#include "listings/ImpressioLlistat.h"
+#include "listings/ImprimirTaules.h"
+#include "listings/Vista.h"
+#include "platform/reports/Informe.h"
+#include "shell/Estat.h"
+#include "shell/Finestres.h"
+#include "shell/Missatges.h"
+#include "shell/Ordres.h"
+#include "tests/support/AvisosQt.h"
+#include "tests/support/Finestres.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using tessimor::test::quanModal;
+
+class FinestraLlistatsTest : public tessimor::test::BaseDadesTest {
+ protected:
+  void SetUp() override {
+    BaseDadesTest::SetUp();
+    avisos = std::make_unique<tessimor::test::AvisosQt>();
+    crearEmpresa(1, QStringLiteral("PROVA"), 7, false);
+    estat().NomEmpresa = QStringLiteral("PROVA SL");
+    afegirCompte(QStringLiteral("5700001"), QStringLiteral("Caixa"));
+    afegirCompte(QStringLiteral("4300001"), QStringLiteral("Client"));
+    linia(1, 1, 1, false, "5700001", 100, "Cobrament");
+    linia(1, 1, 2, false, "4300001", 20, "Cobrament");
+    linia(1, 2, 1, false, "4300001", 250, "Factura");
+    linia(1, 3, 1, true, "4300001", 999, "Especial");
+    linia(2, 1, 1, false, "4300001", 777, "Altra empresa");
+    setRespostesMissatge([this](const QString& titol, const QString& text) {
+      missatges << titol + u'|' + text;
+      return int(text.contains(u'?') ? QMessageBox::Yes : QMessageBox::Ok);
+    });
+    estat().Zoom = 0;
+  }
+  void TearDown() override {
+    setRespostesMissatge({});
+    delete InstanciaPerDefecte(QStringLiteral("Vista"));
+    delete InstanciaPerDefecte(QStringLiteral("ImprimirTaules"));
+    avisos.reset();
+    informes::setSortida(informes::Sortida::Cap);
+    BaseDadesTest::TearDown();
+  }
+
+  void linia(int empresa, int ass, int apunt, bool esp, const char* sub, double deure,
+             const char* concepte) {
+    ASSERT_TRUE(data::executar(
+        comptabilitat(),
+        QStringLiteral(R"(INSERT INTO "Apunts" ("Empresa", "Assentament", "Apunt", "Esp",
+          "AnyTreball", "Data", "Subcompte", "Deure", "Haver", "Concepte")
+          VALUES (?, ?, ?, ?, 2026, '2026-03-01', ?, ?, 0, ?))"),
+        {empresa, ass, apunt, esp, QString::fromLatin1(sub), deure, QString::fromUtf8(concepte)}));
+  }
+
+  template <typename T>
+  T* w(const QString& nom) {
+    T* c = finestra->findChild<T*>(nom);
+    EXPECT_TRUE(c) << nom.toStdString();
+    return c;
+  }
+  void clic(const QString& nom) {
+    auto* b = w<QPushButton>(nom);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->isEnabled()) << nom.toStdString();
+    b->click();
+  }
+  QString frontal() {
+    return finestra->findChild<QStackedWidget*>("frTaules")->currentWidget()->objectName();
+  }
+  void triarTaula(const QString& t) {
+    auto* cb = w<QComboBox>("cbTaules");
+    const int i = cb->findText(t);
+    ASSERT_GE(i, 0);
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+  }
+  void triar(const QString& llista, const QString& item) {
+    auto* l = w<QListWidget>(llista);
+    const auto trobats = l->findItems(item, Qt::MatchExactly);
+    ASSERT_EQ(trobats.size(), 1) << item.toStdString();
+    l->setCurrentItem(trobats.first());
+  }
+  void combo(const QString& nom, const QString& text) {
+    auto* cb = w<QComboBox>(nom);
+    cb->showPopup();
+    cb->hidePopup();
+    const int i = cb->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+  }
+  QStringList files() {
+    auto* g = w<QTableView>("dbGrid");
+    QStringList r;
+    for (int i = 0; i < g->model()->rowCount(); ++i) {
+      QStringList c;
+      for (int j = 0; j < g->model()->columnCount(); ++j)
+        c << g->model()->index(i, j).data().toString();
+      r << c.join(u'|');
+    }
+    return r;
+  }
+  static void respondre(const QString& valor) {
+    quanModal([valor](QWidget* d) {
+      auto* in = qobject_cast<QInputDialog*>(d);
+      ASSERT_TRUE(in);
+      EXPECT_EQ(in->windowTitle(), u"Entrar valor del paràmetre");
+      in->setTextValue(valor);
+      in->accept();
+    });
+  }
+
+  // Apunts: Subcompte grouped, Concepte and Deure listed, Deure above a parameter.
+  void llistatAmbParametre() {
+    triarTaula(QStringLiteral("ASSENTAMENTS"));
+    for (const char* c : {"Apunts.Subcompte", "Apunts.Concepte", "Apunts.Deure"}) {
+      triar("llCampsTriar", QString::fromLatin1(c));
+      clic("btAfe");
+    }
+    clic("btSeguent(0)");
+    ASSERT_EQ(frontal(), u"frTaules(1)");
+    triar("llCampsA", "Apunts.Subcompte");
+    clic("btAfeA");
+    w<QCheckBox>("ckSuma(0)")->setChecked(true);
+    clic("btSeguent(1)");
+    combo("cbCampC(0)", "Apunts.Deure");
+    combo("cbComparacio(0)", ">");
+    w<QLineEdit>("teComparat(0)")->setText("[Minim]");
+    respondre("50");
+    clic("btSeguent(2)");
+  }
+
+  std::unique_ptr<tessimor::test::AvisosQt> avisos;
+  QStringList missatges;
+  QWidget* finestra = nullptr;
+};
+
+TEST_F(FinestraLlistatsTest, MenuOpensOneAssistantEvenWhileBusy) {
+  EXPECT_TRUE(existeixFinestra("ImprimirTaules"));
+  EXPECT_TRUE(existeixFinestra("Vista"));
+  estat().Ocupat = true;
+  ASSERT_TRUE(executarMenu(QStringLiteral("Assistent per llistats personalitzats")));
+  finestra = InstanciaPerDefecte(QStringLiteral("ImprimirTaules"));
+  ASSERT_TRUE(finestra);
+  ASSERT_TRUE(executarMenu(QStringLiteral("Assistent per llistats personalitzats")));
+  EXPECT_EQ(InstanciaPerDefecte(QStringLiteral("ImprimirTaules")), finestra);
+  EXPECT_EQ(finestra->windowTitle(), u"Assistents per llistats personalitzats");
+  auto* tab = w<QTabWidget>("SSTab1");
+  EXPECT_EQ(tab->tabText(0), u"Assitent per llistats personalitzats");
+  EXPECT_EQ(tab->tabText(1), u"Plantilles de llistats");
+  EXPECT_EQ(frontal(), u"frTaules(0)");
+  EXPECT_EQ(w<QComboBox>("cbTaules")->count(), 9);
+  for (const char* b : {"btAfe", "btTots", "btTreure", "btCap", "btAnterior(0)", "btAcabar(0)"})
+    EXPECT_FALSE(w<QPushButton>(b)->isEnabled()) << b;
+  EXPECT_TRUE(w<QPushButton>("btSeguent(0)")->isEnabled());
+  EXPECT_EQ(w<QLineEdit>("teComparat(2)")->toolTip(),
+            u"Es poden posar paràmetres entre els caràcters '[' i ']'");
+  EXPECT_FALSE(w<QComboBox>("cbCampC(1)")->isEnabled());
+  EXPECT_TRUE(finestra->grab().width() > 0);
+}
+
+TEST_F(FinestraLlistatsTest, StepsRefuseWhatTheyCannotTake) {
+  ImprimirTaules t;
+  finestra = &t;
+  clic("btSeguent(0)");
+  EXPECT_EQ(missatges, QStringList{"Tessimor|No s'han escollit camps per llistar"});
+  EXPECT_EQ(frontal(), u"frTaules(0)");
+
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  EXPECT_TRUE(w<QPushButton>("btTots")->isEnabled());
+  clic("btTots");
+  EXPECT_EQ(w<QListWidget>("llCampsTriar")->count(), 0);
+  EXPECT_FALSE(w<QPushButton>("btAfe")->isEnabled());
+  clic("btSeguent(0)");
+  ASSERT_EQ(frontal(), u"frTaules(1)");
+  // Numeric fields of the chart: eight summary rows at most.
+  EXPECT_FALSE(w<QLabel>("lbCamps(7)")->isHidden());
+  EXPECT_TRUE(w<QPushButton>("btOpcionsResum")->isVisibleTo(&t));
+  for (int i = 0; i < 6; ++i) {
+    w<QListWidget>("llCampsA")->setCurrentRow(0);
+    w<QPushButton>("btAfeA")->setEnabled(true);
+    clic("btAfeA");
+  }
+  EXPECT_EQ(w<QListWidget>("llAgrupament")->count(), 5);
+  EXPECT_EQ(missatges.last(), u"Agrupaments|Només hi poden haver 5 nivells d'agrupament.");
+
+  // Moving fields back empties the later steps.
+  clic("btAnterior(1)");
+  clic("btCap");
+  EXPECT_EQ(w<QListWidget>("llAgrupament")->count(), 0);
+  EXPECT_EQ(w<QListWidget>("llCampsA")->count(), 0);
+
+  // A parameter may not be named as a chosen field.
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  triar("llCampsTriar", "Pla.Titol");
+  clic("btAfe");
+  clic("btSeguent(0)");
+  clic("btSeguent(1)");
+  auto* valor = w<QLineEdit>("teComparat(0)");
+  valor->setText("[titol]");
+  QFocusEvent sortida(QEvent::FocusOut);
+  QApplication::sendEvent(valor, &sortida);
+  EXPECT_EQ(missatges.last(),
+            u"Parametre incorrecte|Nom de parametre incorrecte. \nNo pot tenir el nom d'un camp.");
+  // An apostrophe typed becomes "´".
+  valor->clear();
+  QTest::keyClicks(valor, "l'a");
+  EXPECT_EQ(valor->text(), u"l´a");
+}
+
+TEST_F(FinestraLlistatsTest, ListingShowsTheCompanysOfficialRowsPreviewsAndSaves) {
+  ImprimirTaules t;
+  finestra = &t;
+  llistatAmbParametre();
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  EXPECT_EQ(files(), (QStringList{"4300001|Factura|250", "5700001|Cobrament|100"}));
+  EXPECT_EQ(w<QLabel>("lbNR")->text(), u"1\\2");
+  EXPECT_FALSE(
+      w<QTableView>("dbGrid")->model()->flags(w<QTableView>("dbGrid")->model()->index(0, 0)) &
+      Qt::ItemIsEditable);
+  EXPECT_TRUE(w<QPushButton>("btGuardar")->isEnabled());
+  EXPECT_FALSE(w<QPushButton>("btSeguent(3)")->isEnabled());
+
+  // Hiding grid columns leaves the drawn listing whole.
+  auto* g = w<QTableView>("dbGrid");
+  g->selectColumn(1);
+  QTest::keyClick(g, Qt::Key_Delete);
+  EXPECT_TRUE(g->isColumnHidden(1));
+
+  w<QLineEdit>("teTitol")->setText("Per subcompte");
+  clic("btImprimir(1)");
+  auto* v = qobject_cast<Vista*>(InstanciaPerDefecte(QStringLiteral("Vista")));
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->windowTitle(), u"Vista prèvia");
+  EXPECT_EQ(v->findChild<QLabel*>("lbPagines")->text(), u"1/1 Pàgines");
+  auto* fulla = v->findChild<listings::FullaVista*>("Fulla(0)");
+  ASSERT_TRUE(fulla);
+  const QStringList text = fulla->pagina().tots();
+  for (const char* s : {"PROVA SL", "Per subcompte", "Pàg 1", "Subcompte: 4300001", "Factura",
+                        "Sumes '4300001'", "Sumes 'Totals'", "350"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << ": " << text.join(u'|').toStdString();
+  EXPECT_EQ(fulla->pagina().mida, listings::kPaperA4 * 0.6);
+  EXPECT_TRUE(w<QPushButton>("btImprimir(1)")->isEnabled());
+
+  // Printing where the engine writes PDF files.
+  QTemporaryDir dir;
+  listings::setCarpetaPdfLlistat(dir.path());
+  informes::setSortida(informes::Sortida::Pdf);
+  missatges.clear();
+  clic("btImprimir(0)");
+  EXPECT_EQ(estat().PaginaFi.toInt(), 3200);
+  EXPECT_TRUE(QFile::exists(listings::camiPdfLlistat()));
+  EXPECT_EQ(missatges, QStringList{"Imprimir|El llistat s'ha desat en el fitxer " +
+                                   listings::camiPdfLlistat()});
+  // A print that fails says so and leaves the button usable.
+  listings::setCarpetaPdfLlistat(dir.filePath("no/hi/es"));
+  missatges.clear();
+  clic("btImprimir(0)");
+  ASSERT_EQ(missatges.size(), 1);
+  EXPECT_TRUE(missatges[0].startsWith(u"Imprimir|No s'ha pogut")) << missatges[0].toStdString();
+  EXPECT_TRUE(w<QPushButton>("btImprimir(0)")->isEnabled());
+
+  // Saved as a template, opened again with its parameter asked anew.
+  clic("btGuardar");
+  EXPECT_EQ(frontal(), u"frTaules(5)");
+  EXPECT_EQ(w<QLineEdit>("teNomPlantilla")->text(), u"Per subcompte");
+  missatges.clear();
+  clic("btGuardarPlantilla");
+  EXPECT_EQ(missatges.last(),
+            u"Guardar plantilla|El nom i la descripció de la plantilla no poden estar en blanc.");
+  w<QPlainTextEdit>("teDescripcióPlantilla")->setPlainText("Apunts grans");
+  clic("btGuardarPlantilla");
+  EXPECT_EQ(missatges.last(), u"Facturació|Plantilla guardada correctament.");
+  EXPECT_EQ(w<QListWidget>("LlistaPlantilles")->count(), 1);
+  clic("btGuardarPlantilla");
+  EXPECT_TRUE(missatges.contains(
+      "Guardar plantilla|La plantilla 'Per subcompte' ja existeix. \nVol substituir-la?"));
+
+  emit w<QTabWidget>("SSTab1")->tabBarClicked(1);
+  w<QTabWidget>("SSTab1")->setCurrentIndex(1);
+  EXPECT_EQ(w<QListWidget>("llPlantilles")->count(), 1);
+  w<QLineEdit>("teNPlantilla")->setText("per SUBCOMPTE");
+  respondre("200");
+  clic("btObrirP");
+  EXPECT_EQ(frontal(), u"frTaules(3)");
+  EXPECT_EQ(w<QTabWidget>("SSTab1")->currentIndex(), 0);
+  EXPECT_EQ(files(), QStringList{"4300001|Factura|250"});
+  EXPECT_FALSE(w<QPushButton>("btGuardar")->isEnabled());
+  EXPECT_FALSE(w<QPushButton>("btAnterior(3)")->isEnabled());
+  EXPECT_TRUE(w<QCheckBox>("ckSuma(0)")->isChecked());
+
+  w<QLineEdit>("teNPlantilla")->setText("Cap");
+  clic("btObrirP");
+  EXPECT_EQ(missatges.last(), u"Plantilles|La plantilla indicada no s'ha trobat.");
+  w<QLineEdit>("teNPlantilla")->setText("Per subcompte");
+  clic("btEliminarP");
+  EXPECT_EQ(missatges.last(), u"Esborrar|Plantilla esborrada correctament");
+  EXPECT_EQ(w<QListWidget>("llPlantilles")->count(), 0);
+}
+
+TEST_F(FinestraLlistatsTest, FailuresOfTheQueryAreToldAndTheWindowStays) {
+  ImprimirTaules t;
+  finestra = &t;
+  // Tables with no relation between them.
+  triarTaula(QStringLiteral("PATRONS"));
+  w<QListWidget>("llCampsTriar")->setCurrentRow(0);
+  clic("btAfe");
+  triarTaula(QStringLiteral("CONCEPTES"));
+  w<QListWidget>("llCampsTriar")->setCurrentRow(1);
+  clic("btAfe");
+  clic("btSeguent(0)");
+  clic("btAcabar(1)");
+  EXPECT_EQ(missatges.last(),
+            u"No s'ha pogut crear la consulta|No es troben les relacions entre les taules "
+            u"escollides.");
+  EXPECT_EQ(frontal(), u"frTaules(1)");
+
+  // An empty result prints nothing.
+  clic("btAnterior(1)");
+  clic("btCap");
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  triar("llCampsTriar", "Apunts.Concepte");
+  clic("btAfe");
+  clic("btSeguent(0)");
+  clic("btSeguent(1)");
+  combo("cbCampC(0)", "Apunts.Concepte");
+  w<QLineEdit>("teComparat(0)")->setText("res");
+  clic("btSeguent(2)");
+  ASSERT_EQ(frontal(), u"frTaules(3)");
+  EXPECT_EQ(w<QLabel>("lbNR")->text(), u"0\\0");
+  clic("btImprimir(1)");
+  EXPECT_EQ(missatges.last(), u"Tessimor| NO hi han camps a imprimir");
+  EXPECT_FALSE(InstanciaPerDefecte(QStringLiteral("Vista")));
+}
+
+TEST_F(FinestraLlistatsTest, PreviewZoomAndPageBoxes) {
+  Vista v;
+  QList<listings::PaginaLlistat> pagines;
+  for (int i = 0; i < 3; ++i) pagines.append({QSizeF(6000, 9000), {}, {}});
+  v.mostrarPagines(pagines);
+  auto* pag = v.findChild<QLineEdit*>("tePagina");
+  auto* lb = v.findChild<QLabel*>("lbPagines");
+  struct CasPagina {
+    const char* text;
+    int pagina;
+  };
+  for (const CasPagina& c : {CasPagina{"2", 2}, {"0", 1}, {"99", 3}, {"2.4", 2}, {"x", 2}}) {
+    pag->setText(QString::fromLatin1(c.text));
+    emit pag->textEdited(pag->text());
+    EXPECT_EQ(v.paginaMostrada() + 1, c.pagina) << c.text;
+    EXPECT_EQ(lb->text(), QStringLiteral("%1/3 Pàgines").arg(c.pagina)) << c.text;
+    EXPECT_TRUE(
+        v.findChild<QWidget*>(QStringLiteral("Fulla(%1)").arg(c.pagina - 1))->isVisibleTo(&v));
+  }
+  struct CasZoom {
+    const char* text;
+    int zoom;
+  };
+  for (const CasZoom& c : {CasZoom{"150%", 150},
+                           {" 150 % ", 150},
+                           {"5", 10},
+                           {"400", 300},
+                           {"abc", 60},
+                           {"72.6", 73}}) {
+    Vista z;
+    auto* cb = z.findChild<QComboBox*>("cbZoom");
+    cb->setEditText(QString::fromLatin1(c.text));
+    QTest::keyClick(cb->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(estat().Zoom, c.zoom) << c.text;
+  }
+  Vista seguent;
+  EXPECT_EQ(seguent.findChild<QComboBox*>("cbZoom")->currentText(), u"73%");
+}
+
+}  // namespace

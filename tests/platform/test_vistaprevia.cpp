@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/reports/Informe.h"
+#include "platform/reports/VistaPrevia.h"
+#include "tests/support/Finestres.h"
+#include "tests/support/Fixtures.h"
+
+using namespace informes;
+
+namespace {
+
+int liniesFetes = 0;
+
+// "Linies" numbered lines on landscape sheets, counting them as they are laid out.
+ModelPagines dissenyLlarg(const Informe& inf) {
+  Composicio c(QSizeF(297.0, 210.0));
+  c.capcalera = [](Composicio& k) {
+    k.fila({{k.dreta() - 40, 40, Qt::AlignRight}},
+           {QStringLiteral("Pàgina ") + QString::number(k.numeroPagina())}, true);
+  };
+  const int linies = inf.formula(QStringLiteral("Linies")).toInt();
+  for (int i = 1; i <= linies; ++i) {
+    c.fila({{c.esquerra(), 40}}, {QString::number(i)});
+    ++liniesFetes;
+  }
+  return c.acabar();
+}
+
+const bool registrat = registrarDisseny(QStringLiteral("previa.rpt"), dissenyLlarg);
+
+QStringList avisos;
+
+// Refused connections and layout warnings fail the test that caused them.
+void anotarAvisos(QtMsgType tipus, const QMessageLogContext&, const QString& text) {
+  if (tipus != QtDebugMsg && tipus != QtInfoMsg &&
+      (text.contains(QLatin1String("connect")) || text.contains(QLatin1String("Layout"))))
+    avisos << text;
+}
+
+class VistaPreviaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tessimor::test::assegurarAplicacio();
+    ASSERT_TRUE(registrat);
+    avisos.clear();
+    anterior_ = qInstallMessageHandler(anotarAvisos);
+    inf_.setFitxer(QStringLiteral("previa.rpt"));
+    inf_.setFormula(0, QStringLiteral("Linies=400"));
+    liniesFetes = 0;
+  }
+  void TearDown() override {
+    qInstallMessageHandler(anterior_);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char(10)).toStdString();
+  }
+
+  Informe inf_;
+  QtMessageHandler anterior_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VistaPreviaTest, MostraLaPrimeraPaginaAbansDeTenirLesAltres) {
+  const ModelPagines senceres = inf_.paginar();
+  ASSERT_GE(senceres.size(), 8);
+  liniesFetes = 0;
+
+  VistaPrevia vista;
+  qsizetype paginesAlMostrar = -1;
+  int liniesAlMostrar = -1;
+  bool visible = false;
+  QObject::connect(&vista, &VistaPrevia::primeraPaginaMostrada, [&] {
+    paginesAlMostrar = vista.nombrePagines();
+    liniesAlMostrar = liniesFetes;
+    visible = vista.isVisible();
+  });
+  vista.carregar(inf_);
+  EXPECT_EQ(paginesAlMostrar, 1);
+  EXPECT_TRUE(visible);
+  EXPECT_LT(liniesAlMostrar, 100);
+  ASSERT_TRUE(vista.complet());
+  ASSERT_EQ(vista.nombrePagines(), senceres.size());
+
+  // Every page reads back as laid out, on its own sheet.
+  for (int i = 0; i < senceres.size(); ++i) {
+    EXPECT_EQ(vista.pagina(i).files(), senceres.at(i).files()) << i;
+    EXPECT_EQ(vista.pagina(i).mida, QSizeF(297.0, 210.0)) << i;
+  }
+  // Navigation and zoom.
+  vista.anarA(3);
+  EXPECT_EQ(vista.paginaActual(), 3);
+  vista.anarA(1000);
+  EXPECT_EQ(vista.paginaActual(), senceres.size() - 1);
+  vista.anarA(-5);
+  EXPECT_EQ(vista.paginaActual(), 0);
+  vista.setZoom(100);
+  EXPECT_LE(vista.zoom(), 4.0);
+  vista.close();
+}
+
+TEST_F(VistaPreviaTest, TancarLaFinestraAturaLaComposicio) {
+  VistaPrevia vista;
+  QObject::connect(&vista, &VistaPrevia::primeraPaginaMostrada, &vista, &QDialog::reject);
+  vista.carregar(inf_);
+  EXPECT_EQ(vista.nombrePagines(), 1);
+  EXPECT_LT(liniesFetes, 100);
+  EXPECT_FALSE(vista.isVisible());
+}
+
+TEST_F(VistaPreviaTest, UnaImpressioFallidaEsDiuILaFinestraSegueix) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  VistaPrevia vista;
+  vista.carregar(inf_);
+  ASSERT_TRUE(vista.complet());
+
+  QPrinter dolenta(QPrinter::HighResolution);
+  dolenta.setOutputFormat(QPrinter::PdfFormat);
+  dolenta.setOutputFileName(dir.filePath(QStringLiteral("no/existeix/informe.pdf")));
+  EXPECT_FALSE(vista.imprimirA(dolenta));
+  EXPECT_FALSE(vista.estat().isEmpty());
+
+  vista.anarA(2);
+  EXPECT_EQ(vista.paginaActual(), 2);
+  QPrinter bona(QPrinter::HighResolution);
+  bona.setOutputFormat(QPrinter::PdfFormat);
+  const QString cami = dir.filePath(QStringLiteral("informe.pdf"));
+  bona.setOutputFileName(cami);
+  EXPECT_TRUE(vista.imprimirA(bona));
+  EXPECT_TRUE(vista.estat().isEmpty());
+  QFile f(cami);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray pdf = f.readAll();
+  static const QRegularExpression apaisada(QStringLiteral(R"(/MediaBox\s*\[0 0 84\d\.?\d* 59\d)"));
+  EXPECT_EQ(QString::fromLatin1(pdf).count(apaisada), vista.nombrePagines());
+  vista.close();
+}
+
+TEST_F(VistaPreviaTest, SenseImpressoraImprimirObreLaVistaPrevia) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  setSortida(Sortida::Impressora);
+  bool vista = false;
+  tessimor::test::quanModal([&](QWidget* w) {
+    auto* v = qobject_cast<VistaPrevia*>(w);
+    vista = v && v->nombrePagines() >= 1;
+    if (v) v->reject();
+  });
+  EXPECT_EQ(inf_.imprimir(), 0);
+  setSortida(Sortida::Cap);
+  EXPECT_TRUE(vista);
+  EXPECT_GE(darreraImpressio().nombrePagines, 1);
+}
