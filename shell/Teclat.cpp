@@ -193,10 +193,11 @@ void InstallarTeclatFinestres(QObject* pare) { qApp->installEventFilter(new Filt
 QWidget* BotoCancelar(QWidget* finestra) {
   if (!finestra) return nullptr;
   const QList<QAbstractButton*> botons = finestra->findChildren<QAbstractButton*>();
-  for (const char* text : {"Cancelar", "Tancar", "Sortir"}) {
+  for (const char* text : {"Cancelar", "Tancar", "Sortir", "Anular", "Anul·lar"}) {
     for (QAbstractButton* b : botons) {
       if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
-      if (usable(b, finestra) && QString(b->text()).remove(u'&') == QLatin1String(text)) return b;
+      if (usable(b, finestra) && QString(b->text()).remove(u'&') == QString::fromUtf8(text))
+        return b;
     }
   }
   return nullptr;

@@ -9,7 +9,8 @@ class QWidget;
 //   carries that mnemonic, before the menu bar's item with the same letter;
 // - Enter on a focused push or tool button presses it;
 // - Escape that no control of a child window or dialog took presses the
-//   window's "Cancelar", "Tancar" or "Sortir" button, the first it has.
+//   window's "Cancelar", "Tancar", "Sortir", "Anular" or "Anul·lar" button,
+//   the first of them it has.
 // Installed on the application by the main window.
 void InstallarTeclatFinestres(QObject* pare);
 

@@ -1,6 +1,7 @@
 // The keyboard of the windows inside the main window.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -13,12 +14,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "journal/EntradaCC.h"
 #include "shell/Comu.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -90,8 +93,24 @@ class Teclat : public tessimor::test::BaseDadesTest {
     return p && qobject_cast<QMenu*>(p);
   }
 
+  // The buttons Tab reaches from the focus, going once round the window.
+  static QSet<QWidget*> botonsAmbTab(QWidget* finestra) {
+    QSet<QWidget*> r;
+    QWidget* inici = QApplication::focusWidget();
+    for (int i = 0; i < 80 && QApplication::focusWidget(); ++i) {
+      QWidget* f = QApplication::focusWidget();
+      if (!finestra->isAncestorOf(f)) break;
+      if (qobject_cast<QAbstractButton*>(f)) r.insert(f);
+      QTest::keyClick(f, Qt::Key_Tab);
+      QCoreApplication::processEvents();
+      if (QApplication::focusWidget() == inici) break;
+    }
+    return r;
+  }
+
   std::unique_ptr<MDIPrincipal> principal_;
   QStringList missatges_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(Teclat, MnemonicsOfTheActiveChildWinOverTheMenuBar) {
@@ -229,6 +248,68 @@ TEST_F(Teclat, TheJournalOpensWithTheFocusInItsGrid) {
   auto* data = principal_->findChild<QLineEdit*>(QStringLiteral("teData"));
   ASSERT_NE(data, nullptr);
   EXPECT_FALSE(data->hasSelectedText());
+}
+
+TEST_F(Teclat, EveryWindowIsAcceptedWithTabAndEnterAndLeftWithEscape) {
+  struct Cas {
+    const char* menu;
+    const char* acceptar;  // the button that does the window's work
+  };
+  for (const Cas& c :
+       {Cas{"Llibre &Diari", "Acceptar"}, Cas{"Balanç de &Sumes i Saldos", "Acceptar"},
+        Cas{"Balanç de Situació (Actiu/Passiu)", "Acceptar"},
+        Cas{"&Resums per Centres de Cost", "Acceptar"}, Cas{"Llistat Factures &Vendes", "Acceptar"},
+        Cas{"Control de &Cartera", "Marcar"},
+        Cas{"&Regularització, Tancament i Inici", "&Acceptar"},
+        Cas{"Passar dades a històric", "Passar dades a Històric"},
+        Cas{"Assistent per llistats personalitzats", "Següent >>"}, Cas{"&Opcions ...", "Acceptar"},
+        Cas{"Copia de seguretat", "Copiar"}}) {
+    SCOPED_TRACE(c.menu);
+    ASSERT_TRUE(executarMenu(QString::fromUtf8(c.menu)));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QMdiSubWindow* sub = principal_->area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QPointer<QWidget> w = sub->widget();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    QAbstractButton* acceptar = nullptr;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(w) && b->text() == QString::fromUtf8(c.acceptar)) acceptar = b;
+    ASSERT_NE(acceptar, nullptr);
+    EXPECT_TRUE(botonsAmbTab(w).contains(acceptar));
+    // Escape from a box of the window leaves it.
+    if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+    tecla(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w && w->isVisible());
+    principal_->area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The record windows: Tab reaches "Acceptar".
+  for (const char* nom : {"Subcomptes", "Departaments", "CentresCost", "Conceptes"}) {
+    SCOPED_TRACE(nom);
+    bool arribat = false;
+    tessimor::test::quanModal([&](QWidget* d) {
+      if (!d->isAncestorOf(QApplication::focusWidget())) d->nextInFocusChain()->setFocus();
+      arribat =
+          botonsAmbTab(d).contains(d->findChild<QAbstractButton*>(QStringLiteral("btAceptar")));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    crearFinestraRegistre(QString::fromLatin1(nom), principal_.get())->Engegar(true, QString());
+    EXPECT_TRUE(arribat);
+  }
+  // The distribution of a line: Escape closes the cell editor, then leaves.
+  RepartimentsAssentament reps;
+  bool tancada = false;
+  tessimor::test::quanModal([&](QWidget* d) {
+    for (int i = 0; i < 2 && d->isVisible(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QCoreApplication::processEvents();
+    }
+    tancada = !d->isVisible();
+  });
+  EntradaCC::Obrir(reps, 1, QStringLiteral("6000001"), QStringLiteral("COMPRES"), 200,
+                   QDate(2026, 2, 15), principal_.get());
+  EXPECT_TRUE(tancada);
 }
 
 }  // namespace
