@@ -9,31 +9,17 @@
 #include <QTimer>
 #include <memory>
 
+#include "journal/EntradaCC.h"
 #include "shell/Comu.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
-
-QStringList& avisosQt() {
-  static QStringList a;
-  return a;
-}
-
-QtMessageHandler gAnterior = nullptr;
-
-// Refused connections and layouts are warnings of these forms.
-void anotarAvis(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
-  if (tipus != QtDebugMsg && tipus != QtInfoMsg &&
-      (text.contains(QLatin1String("QObject::connect")) || text.contains(QLatin1String("Layout")) ||
-       text.contains(QLatin1String("setLayout"))))
-    avisosQt() << text;
-  if (gAnterior) gAnterior(tipus, context, text);
-}
 
 // Closes any modal window the command leaves open, whatever opened it.
 class Tancador : public QObject {
@@ -59,11 +45,8 @@ class Obertura : public tessimor::test::BaseDadesTest {
     setPasClau([] { return true; });
     setRespostesMissatge([](const QString&, const QString&) { return int(QMessageBox::No); });
     setFinalitzador([] {});
-    avisosQt().clear();
-    gAnterior = qInstallMessageHandler(anotarAvis);
   }
   void TearDown() override {
-    qInstallMessageHandler(gAnterior);
     principal_.reset();
     setRespostesMissatge({});
     setPasClau({});
@@ -85,6 +68,7 @@ class Obertura : public tessimor::test::BaseDadesTest {
   }
 
   std::unique_ptr<MDIPrincipal> principal_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
@@ -108,7 +92,7 @@ TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
   QCoreApplication::processEvents();
   tancarTot();
   // Windows that other windows open.
-  for (const char* nom : {"SaldosMensuals", "MajorSubcompte"}) {
+  for (const char* nom : {"SaldosMensuals", "MajorSubcompte", "Vista"}) {
     SCOPED_TRACE(nom);
     if (QWidget* w = crearFinestra(QString::fromLatin1(nom), QStringLiteral("4300000")))
       MostrarFilla(w);
@@ -122,7 +106,10 @@ TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
       r->Engegar(true, QString());
     tancarTot();
   }
-  EXPECT_TRUE(avisosQt().isEmpty()) << avisosQt().join(u'\n').toStdString();
+  RepartimentsAssentament repartiments;
+  EntradaCC::Obrir(repartiments, 1, QStringLiteral("6000001"), QString(), 100, QDate(2026, 1, 1),
+                   principal_.get());
+  tancarTot();
 }
 
 }  // namespace

@@ -239,8 +239,9 @@ TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
 }
 
 TEST_F(Teclat, TheJournalOpensWithTheFocusInItsGrid) {
-  principal_->setFocus();
   executarMenu(QStringLiteral("&Assentaments"));
+  // The menu that ran the command hands the focus back to the main window.
+  principal_->setFocus();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
