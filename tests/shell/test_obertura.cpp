@@ -4,9 +4,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 
 #include "journal/EntradaCC.h"
@@ -16,6 +21,7 @@
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "shell/Sembra.h"
 #include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
@@ -109,6 +115,44 @@ TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
   RepartimentsAssentament repartiments;
   EntradaCC::Obrir(repartiments, 1, QStringLiteral("6000001"), QString(), 100, QDate(2026, 1, 1),
                    principal_.get());
+  tancarTot();
+}
+
+// Opened from the menu inside the main window, a window keeps the size it set:
+// the chart shows all its columns and the balance structure whole lines.
+TEST_F(Obertura, WindowsKeepTheSizeTheySetInsideTheMainWindow) {
+  ASSERT_EQ(
+      sembrarEstructura(comptabilitat(), 1, QStringLiteral("MP"), QStringLiteral("MPInicial")),
+      ResultatSembra::Sembrat);
+  principal_ = std::make_unique<MDIPrincipal>();
+  principal_->Carregar();
+  principal_->resize(1400, 1000);
+  principal_->show();
+
+  executarMenu(QStringLiteral("Manteniment &Pla Comptable"));
+  QCoreApplication::processEvents();
+  auto* pla = principal_->findChild<QTableWidget*>(QStringLiteral("gdlPla"));
+  ASSERT_NE(pla, nullptr);
+  EXPECT_EQ(pla->horizontalScrollBar()->maximum(), 0);
+  tancarTot();
+
+  executarMenu(QStringLiteral("&Masses Patrimonials"));
+  QCoreApplication::processEvents();
+  auto* arbre = principal_->findChild<QTreeWidget*>(QStringLiteral("Arbre"));
+  ASSERT_NE(arbre, nullptr);
+  arbre->expandAll();
+  QCoreApplication::processEvents();
+  const QFontMetrics fm = arbre->fontMetrics();
+  int vistes = 0;
+  for (QTreeWidgetItemIterator it(arbre); *it; ++it) {
+    const QRect r = arbre->visualItemRect(*it);
+    if (!r.isValid()) continue;
+    ++vistes;
+    EXPECT_GE(r.width(), fm.horizontalAdvance((*it)->text(0))) << (*it)->text(0).toStdString();
+  }
+  EXPECT_GT(vistes, 10);
+  // The viewport shows more than the start of its lines.
+  EXPECT_GE(arbre->viewport()->width(), fm.horizontalAdvance(QString(40, u'M')) / 2);
   tancarTot();
 }
 

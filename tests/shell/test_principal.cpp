@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -677,6 +679,10 @@ TEST_F(Principal, ToolbarButtonsOpenAsTheirMenuItems) {
   EXPECT_EQ(marc->geometry().top(), 0);
   EXPECT_EQ(marc->height(), 133);
   EXPECT_GE(marc->width(), 186);
+  QFont lletra = QApplication::font("QMdiSubWindowTitleBar");
+  lletra.setBold(true);
+  EXPECT_GE(marc->width(), QFontMetrics(lletra).horizontalAdvance(conversions->windowTitle()) +
+                               4 * marc->style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
 TEST_F(Principal, WindowsOpenOnceByCaptionAndDefaultInstancesAreReused) {
