@@ -18,6 +18,7 @@
 #include "journal/Patrons.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Llibre.h"
 
@@ -92,6 +93,7 @@ class FinestraAssentaments : public tessimor::test::BaseDadesTest {
   QStringList cerques;
   int resposta = QMessageBox::Yes;
   QString triat;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {

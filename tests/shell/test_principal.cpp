@@ -30,6 +30,7 @@
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
 #include "shell/Presentacio.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -176,6 +177,7 @@ class Principal : public tessimor::test::BaseDadesTest {
   int resposta_ = QMessageBox::Ok;
   int clausDemanades_ = 0;
   int finals_ = 0;
+  tessimor::test::AvisosQt avisos_;
 };
 
 const char* const kWorkingMenus[] = {"&Pla Comptable",   "Treballs &Diaris", "Treballs &Mensuals",
