@@ -21,6 +21,7 @@
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
+#include "shell/Teclat.h"
 
 using namespace masters;
 
@@ -112,6 +113,8 @@ Pla::Pla(QWidget* pare) : QWidget(pare), logica_(Context::actual()) {
     gdlPla_->setColumnWidth(i, a);
   }
   connect(gdlPla_, &QTableWidget::cellDoubleClicked, this, [this] { editar(); });
+  TeclesOrdres(Toolbar1_);
+  EnterObre(gdlPla_, [this] { editar(); });
 
   auto* capa = new QVBoxLayout(this);
   capa->addWidget(Toolbar1_);

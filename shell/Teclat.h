@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
+class QAbstractItemView;
 class QObject;
+class QToolBar;
 class QWidget;
 
 // The keyboard of the windows that live inside the main window, written once
@@ -16,3 +20,10 @@ void InstallarTeclatFinestres(QObject* pare);
 
 // The button Escape presses in `finestra`, or null.
 QWidget* BotoCancelar(QWidget* finestra);
+
+// Alt+letter for the toolbar commands of a list window that only the mouse
+// reached: "Afegir" A, "Editar" E, "Esborrar" B, "Sortir" S. Captions stay.
+void TeclesOrdres(QToolBar* barra);
+
+// Enter on a row of `vista` runs `obrir`, as a double click on it does.
+void EnterObre(QAbstractItemView* vista, std::function<void()> obrir);

@@ -10,10 +10,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "data/BaseDades.h"
 #include "journal/EntradaCC.h"
 #include "shell/Comu.h"
 #include "shell/Estat.h"
@@ -311,6 +313,60 @@ TEST_F(Teclat, EveryWindowIsAcceptedWithTabAndEnterAndLeftWithEscape) {
   EntradaCC::Obrir(reps, 1, QStringLiteral("6000001"), QStringLiteral("COMPRES"), 200,
                    QDate(2026, 2, 15), principal_.get());
   EXPECT_TRUE(tancada);
+}
+
+TEST_F(Teclat, ListWindowsTakeTheirCommandsAndEnterFromTheKeyboard) {
+  ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("INSERT INTO \"Departaments\" VALUES "
+                                                             "(1, 'ADM', 'ADMIN')")));
+  for (const char* menu : {"&Departaments", "Manteniment &Pla Comptable", "&Masses Patrimonials"}) {
+    SCOPED_TRACE(menu);
+    ASSERT_TRUE(executarMenu(QString::fromUtf8(menu)));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
+    for (const auto& [clau, tecla] :
+         {std::pair{"Afegir", "Alt+A"}, std::pair{"Editar", "Alt+E"},
+          std::pair{"Esborrar", "Alt+B"}, std::pair{"Sortir", "Alt+S"}}) {
+      auto* a = w->findChild<QAction*>(QString::fromLatin1(clau));
+      ASSERT_NE(a, nullptr) << clau;
+      EXPECT_EQ(a->text(), QString::fromLatin1(clau));
+      EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(tecla))) << clau;
+    }
+    // Alt+A is "&Arxiu" on the menu bar too: the window's command wins.
+    QString obert;
+    tessimor::test::quanModal([&](QWidget* d) {
+      obert = d->objectName();
+      QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+    });
+    const auto enfocar = [&] {
+      QApplication::setActiveWindow(principal_.get());
+      if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+      QCoreApplication::processEvents();
+    };
+    enfocar();
+    tecla(Qt::Key_A, Qt::AltModifier);
+    EXPECT_FALSE(obert.isEmpty());
+    EXPECT_FALSE(menuObert());
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    enfocar();
+    tecla(Qt::Key_S, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w && w->isVisible());
+  }
+  // Enter on a row edits it, as a double click does.
+  ASSERT_TRUE(executarMenu(QStringLiteral("&Departaments")));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  auto* graella = principal_->area()->activeSubWindow()->widget()->findChild<QTableView*>(
+      QStringLiteral("gdlTaula"));
+  ASSERT_NE(graella, nullptr);
+  graella->setFocus();
+  graella->setCurrentIndex(graella->model()->index(0, 1));
+  QString titol;
+  tessimor::test::quanModal([&](QWidget* d) {
+    titol = d->windowTitle();
+    QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+  });
+  QTest::keyClick(graella, Qt::Key_Return);
+  EXPECT_FALSE(titol.isEmpty());
 }
 
 }  // namespace
