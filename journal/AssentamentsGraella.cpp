@@ -239,6 +239,10 @@ bool Assentaments::teclaGraella(QKeyEvent* k) {
     if (!k->isAutoRepeat()) ordreGuardar();
     return true;
   }
+  if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+    ordreSortir();  // asks first when the entry has changes
+    return true;
+  }
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
     return caracterGraella(QStringLiteral("\r"));
   const QString t = k->text();
@@ -350,6 +354,15 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
   if (Desant_) return true;
   if (k->key() == Qt::Key_F12) {
     if (!k->isAutoRepeat()) ordreGuardar();
+    return true;
+  }
+  if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+    // Back to the cell, what was typed kept; a second Escape leaves.
+    tancarEditor();
+    if (!editorObert_) {
+      gdLinies_->setEnabled(true);
+      gdLinies_->setFocus();
+    }
     return true;
   }
   const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

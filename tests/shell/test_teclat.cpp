@@ -240,6 +240,37 @@ TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
   EXPECT_FALSE(menuObert());
 }
 
+TEST_F(Teclat, EscapeInTheJournalLeavesTheCellThenTheWindowAskingFirst) {
+  executarMenu(QStringLiteral("&Assentaments"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
+  auto* graella = w->findChild<QWidget*>(QStringLiteral("gdLinies"));
+  ASSERT_TRUE(graella->hasFocus());
+  // A typed code: the editor is open over the cell.
+  tecla(Qt::Key_5);
+  QWidget* editor = w->findChild<QWidget*>(QStringLiteral("Text"));
+  ASSERT_TRUE(editor && editor->hasFocus());
+  tecla(Qt::Key_Escape);  // the code is checked as it is left
+  EXPECT_TRUE(graella->hasFocus());
+  EXPECT_TRUE(w && w->isVisible());
+  // The entry has changes: Sortir's question, answered No, keeps it.
+  missatges_.clear();
+  tecla(Qt::Key_Escape);
+  EXPECT_EQ(missatges_, QStringList{QString::fromUtf8("Està segur de sortir sense gravar?")});
+  EXPECT_TRUE(w && w->isVisible());
+  principal_->area()->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Untouched, it leaves at once.
+  executarMenu(QStringLiteral("&Assentaments"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  w = principal_->area()->activeSubWindow()->widget();
+  missatges_.clear();
+  tecla(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w && w->isVisible());
+  EXPECT_TRUE(missatges_.isEmpty());
+}
+
 TEST_F(Teclat, TheJournalOpensWithTheFocusInItsGrid) {
   executarMenu(QStringLiteral("&Assentaments"));
   // The menu that ran the command hands the focus back to the main window.
