@@ -296,7 +296,8 @@ TEST_F(Teclat, EveryWindowIsAcceptedWithTabAndEnterAndLeftWithEscape) {
         Cas{"Control de &Cartera", "Marcar"},
         Cas{"&Regularització, Tancament i Inici", "&Acceptar"},
         Cas{"Passar dades a històric", "Passar dades a Històric"},
-        Cas{"Assistent per llistats personalitzats", "Següent >>"}, Cas{"&Opcions ...", "Acceptar"},
+        Cas{"Assistent per llistats personalitzats", "Següent >>"},
+        Cas{"&Buscar Assentaments", "&Filtrar"}, Cas{"&Opcions ...", "Acceptar"},
         Cas{"Copia de seguretat", "Copiar"}}) {
     SCOPED_TRACE(c.menu);
     ASSERT_TRUE(executarMenu(QString::fromUtf8(c.menu)));
