@@ -24,37 +24,13 @@ int assentaments = 100000;  // three lines each; TESSIMOR_BENCH_ASSENTAMENTS ove
 
 std::unique_ptr<LlibresGenerats> ll;
 
-// The year's journal: entry n on three subaccounts, dated in order.
+// The generated year shared by the benchmarks.
 LlibresGenerats& llibre() {
   if (ll) return *ll;
   ll = std::make_unique<LlibresGenerats>(kSubcomptes);
-  QSqlDatabase db = estat().BDComptabilitat();
-  data::Transaccio tr(db);
-  QSqlQuery titol(db);
-  titol.prepare(QStringLiteral("UPDATE \"Pla\" SET \"Titol\" = ? WHERE \"Codi\" = ?"));
-  for (int i = 0; i < kSubcomptes; ++i)
-    data::executar(titol, {QStringLiteral("SUBCOMPTE GENERAT NUMERO %1").arg(i), ll->subcompte(i)});
-  QSqlQuery ins(db);
-  ins.prepare(QStringLiteral(
-      "INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", \"Esp\", \"AnyTreball\", "
-      "\"Data\", \"Subcompte\", \"Deure\", \"Haver\", \"Concepte\", \"Document\", "
-      "\"TipusAssentament\") VALUES (1, ?, ?, 0, 2026, ?, ?, ?, ?, ?, ?, 'N')"));
-  for (int num = 1; num <= assentaments; ++num) {
-    const QDate data = QDate(2026, 1, 1).addDays((num - 1) * 365LL / assentaments);
-    const double import = 100.0 + num % 99991 / 100.0;
-    const QString s[3] = {ll->subcompte(num % kSubcomptes),
-                          ll->subcompte((num * 7 + 1) % kSubcomptes),
-                          ll->subcompte((num * 13 + 2) % kSubcomptes)};
-    const double deure[3] = {import, 0, 0};
-    const double haver[3] = {0, data::arrodonir(import / 2, 2),
-                             data::arrodonir(import - data::arrodonir(import / 2, 2), 2)};
-    const QString concepte = QStringLiteral("FRA. %1 COMPRA DE MERCADERIES").arg(num);
-    const QString document = QString::number(num % 100000);
-    for (int l = 0; l < 3; ++l)
-      data::executar(
-          ins, {num, l + 1, data::dataSql(data), s[l], deure[l], haver[l], concepte, document});
-  }
-  tr.commit();
+  MidesAny mides;
+  mides.assentaments = assentaments;
+  ll->generarAny(mides);
   return *ll;
 }
 
@@ -76,6 +52,7 @@ ledger::CriterisDiari criteris() {
   c.Pagina = QStringLiteral("1");
   c.SumaD = QStringLiteral("0");
   c.SumaH = QStringLiteral("0");
+  c.Especial = true;  // both series: the whole year
   return c;
 }
 

@@ -2,9 +2,12 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <memory>
+#include <tuple>
 
 #include "data/BaseDades.h"
 #include "journal/Assentament.h"
@@ -196,15 +199,23 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
                      true);
   };
 
-  QList<LiniaLlibre> linies;
-  QString error;
+  // Lines the layout cannot read cancel the print: no page stands for them.
+  auto fallar = [](const QString& error) {
+    throw informes::ErrorInforme{
+        QStringLiteral("No s'han pogut llegir els apunts de la comptabilitat (%1).").arg(error)};
+  };
   c.reservar(0);
-  if (!liniesLlibre(inf, llibre, &linies, &error)) {
-    dissenys::fila(c, {{c.esquerra(), c.amplada()}},
-                   {QStringLiteral("No s'han pogut llegir els apunts: ") + error});
-    acabant = true;
-    return c.acabar();
-  }
+  LectorLinies lector;
+  if (!lector.obrir(inf, llibre)) fallar(lector.error());
+  // The lines one by one, with one read ahead.
+  LiniaLlibre seguent;
+  bool hiHa = lector.seguent(&seguent);
+  auto avancar = [&](LiniaLlibre* l) {
+    *l = std::move(seguent);
+    hiHa = lector.seguent(&seguent);
+    if (!hiHa && !lector.error().isEmpty()) fallar(lector.error());
+  };
+  if (!hiHa && !lector.error().isEmpty()) fallar(lector.error());
 
   const int negre = static_cast<int>(numeroFormula(inf, "Negre"));
   const bool ambDues = negre == 3;  // special lines in bold when both series print
@@ -215,23 +226,29 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
     auto mateix = [](const LiniaLlibre& a, const LiniaLlibre& b) {
       return a.Assentament == b.Assentament && a.Especial == b.Especial && a.Data == b.Data;
     };
-    for (qsizetype i = 0; i < linies.size(); ++i) {
-      const LiniaLlibre& l = linies.at(i);
-      if (i == 0 || !mateix(linies.at(i - 1), l)) {
-        qsizetype j = i;
-        while (j < linies.size() && mateix(linies.at(j), l)) ++j;
-        const double alcada = kLinia * static_cast<double>(j - i);
-        c.reservar(alcada <= capacitat ? alcada : kLinia);
-        if (i > 0) c.linia(c.esquerra(), c.dreta());
+    QList<LiniaLlibre> entrada;
+    bool primera = true;
+    while (hiHa) {
+      entrada.clear();
+      do {
+        entrada.append(LiniaLlibre());
+        avancar(&entrada.last());
+      } while (hiHa && mateix(entrada.first(), seguent));
+      const double alcada = kLinia * static_cast<double>(entrada.size());
+      c.reservar(alcada <= capacitat ? alcada : kLinia);
+      if (!primera) c.linia(c.esquerra(), c.dreta());
+      primera = false;
+      for (const LiniaLlibre& l : entrada) {
+        QStringList t = {l.Data.toString(QStringLiteral("dd/MM/yy")),
+                         numeroAssentament(l, ambDues)};
+        if (llibre == LlibreDiari::DiariCC) t << l.CentreCost;
+        t << l.Subcompte << l.Titol << l.Concepte;
+        if (llibre == LlibreDiari::Diari) t << l.Document;
+        t << impLinia(l.Deure) << impLinia(l.Haver);
+        dissenys::fila(c, cols.c, t, ambDues && l.Especial);
+        sumaD = arr(sumaD + l.Deure);
+        sumaH = arr(sumaH + l.Haver);
       }
-      QStringList t = {l.Data.toString(QStringLiteral("dd/MM/yy")), numeroAssentament(l, ambDues)};
-      if (llibre == LlibreDiari::DiariCC) t << l.CentreCost;
-      t << l.Subcompte << l.Titol << l.Concepte;
-      if (llibre == LlibreDiari::Diari) t << l.Document;
-      t << impLinia(l.Deure) << impLinia(l.Haver);
-      dissenys::fila(c, cols.c, t, ambDues && l.Especial);
-      sumaD = arr(sumaD + l.Deure);
-      sumaH = arr(sumaH + l.Haver);
     }
     acabant = true;
     c.reservar(5.0);
@@ -243,52 +260,41 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
   // The ledgers: one group per subaccount (or centre) with its running balance,
   // which starts from the lines of the working year before the period. A
   // subaccount with a balance brought forward and no line in the period is
-  // printed too, so that the grand total holds every balance it adds.
+  // printed too, in code order among the others, so that the grand total
+  // holds every balance it adds.
   auto clauDe = [cc](const LiniaLlibre& l) { return cc ? l.CentreCost : l.Subcompte; };
   QHash<QString, QPair<double, double>> anterior;
   QHash<QString, QString> noms;
-  QStringList claus;
+  QStringList sols;  // keys with a balance brought forward, in code order
   {
-    QList<LiniaLlibre> previes;
-    if (!liniesLlibre(inf, llibre, &previes, &error, true)) {
-      dissenys::fila(c, {{c.esquerra(), c.amplada()}},
-                     {QStringLiteral("No s'han pogut llegir els apunts: ") + error});
-      acabant = true;
-      return c.acabar();
+    LectorLinies previes;
+    LiniaLlibre l;
+    if (previes.obrir(inf, llibre, true)) {
+      while (previes.seguent(&l)) {
+        QPair<double, double>& s = anterior[clauDe(l)];
+        s.first = arr(s.first + l.Deure);
+        s.second = arr(s.second + l.Haver);
+        noms.insert(clauDe(l), cc ? l.NomCentre : l.Titol);
+      }
     }
-    for (const LiniaLlibre& l : previes) {
-      QPair<double, double>& s = anterior[clauDe(l)];
-      s.first = arr(s.first + l.Deure);
-      s.second = arr(s.second + l.Haver);
-      noms.insert(clauDe(l), cc ? l.NomCentre : l.Titol);
-    }
-  }
-  for (const LiniaLlibre& l : linies) {
-    if (claus.isEmpty() || claus.last() != clauDe(l)) claus << clauDe(l);
-    noms.insert(clauDe(l), cc ? l.NomCentre : l.Titol);
-  }
-  {
-    QStringList sols;
+    if (!previes.error().isEmpty()) fallar(previes.error());
     for (auto it = anterior.cbegin(); it != anterior.cend(); ++it)
-      if ((it->first != 0 || it->second != 0) && !claus.contains(it.key())) sols << it.key();
+      if (it->first != 0 || it->second != 0) sols << it.key();
     std::sort(sols.begin(), sols.end(), [](const QString& a, const QString& b) {
       return a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    for (const QString& k : sols) {
-      qsizetype p = 0;
-      while (p < claus.size() && claus.at(p).compare(k, Qt::CaseInsensitive) < 0) ++p;
-      claus.insert(p, k);
-    }
   }
 
   double totalD = 0, totalH = 0;
-  qsizetype i = 0;
+  qsizetype proper = 0;  // the next of `sols` still to print
   const QString prefix = cc ? QStringLiteral("Centre de cost: ") : QStringLiteral("Subcompte: ");
-  for (const QString& clau : claus) {
+  // One group: its heading, the balance brought forward, the lines of the
+  // period that follow under the same key, and its total.
+  auto grup = [&](const QString& clau, const QString& nom, bool ambLinies) {
     c.reservar(15.0);
     grupActual.clear();
     c.avancar(1.0);
-    const QString capGrup = prefix + clau + QStringLiteral(" ") + noms.value(clau);
+    const QString capGrup = prefix + clau + QStringLiteral(" ") + nom;
     dissenys::fila(c, {{c.esquerra(), c.amplada()}}, {capGrup}, true);
     d = 0;
     h = 0;
@@ -307,8 +313,9 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
       dissenys::fila(c, cols.c, t);
     }
     grupActual = capGrup;
-    for (; i < linies.size() && clauDe(linies.at(i)) == clau; ++i) {
-      const LiniaLlibre& l = linies.at(i);
+    LiniaLlibre l;
+    while (ambLinies && hiHa && clauDe(seguent) == clau) {
+      avancar(&l);
       c.reservar(kLinia);  // a page break carries the sums before this line
       saldo = arr(saldo + l.Deure - l.Haver);
       d = arr(d + l.Deure);
@@ -331,7 +338,30 @@ ModelPagines paginarLlibre(const Informe& inf, LlibreDiari llibre) {
     grupActual.clear();
     totalD = arr(totalD + d);
     totalH = arr(totalH + h);
+  };
+  // The keys brought forward that come before `clau`; the one equal to it is
+  // printed with its lines.
+  QSet<QString> ambLiniesFetes;
+  auto solsAbans = [&](const QString* clau) {
+    while (proper < sols.size()) {
+      const QString& k = sols.at(proper);
+      if (ambLiniesFetes.contains(k) || (clau && k == *clau)) {
+        ++proper;
+        continue;
+      }
+      if (clau && clau->compare(k, Qt::CaseInsensitive) < 0) break;
+      grup(k, noms.value(k), false);
+      ++proper;
+    }
+  };
+  while (hiHa) {
+    const QString clau = clauDe(seguent);
+    const QString nom = cc ? seguent.NomCentre : seguent.Titol;
+    if (anterior.contains(clau)) ambLiniesFetes.insert(clau);
+    solsAbans(&clau);
+    grup(clau, nom, true);
   }
+  solsAbans(nullptr);
   acabant = true;
   c.reservar(6.0);
   c.avancar(1.0);
@@ -364,13 +394,24 @@ double importFormula(const QString& text) {
   return ok ? v : 0.0;
 }
 
-bool liniesLlibre(const Informe& inf, LlibreDiari llibre, QList<LiniaLlibre>* linies,
-                  QString* error, bool anteriors) {
+struct LectorLinies::Cursor {
+  QSqlQuery q;
+  LiniaLlibre linia;
+  int esp = 0;
+  bool hiHa = false;
+};
+
+LectorLinies::LectorLinies() = default;
+LectorLinies::~LectorLinies() = default;
+
+bool LectorLinies::obrir(const Informe& inf, LlibreDiari llibre, bool anteriors) {
   Q_UNUSED(registrats);
-  linies->clear();
+  error_.clear();
+  cursors_.clear();
+  cc_ = esCC(llibre);
   QSqlDatabase db = inf.connexio(indexComptabilitat(llibre));
   if (!db.isValid() || !db.isOpen()) {
-    if (error) *error = QStringLiteral("la base de dades de comptabilitat no és accessible");
+    error_ = QStringLiteral("la base de dades de comptabilitat no és accessible");
     return false;
   }
   QDate dataI = inf.formula(QStringLiteral("DataI")).toDate();
@@ -385,8 +426,7 @@ bool liniesLlibre(const Informe& inf, LlibreDiari llibre, QList<LiniaLlibre>* li
   const int negre = static_cast<int>(numeroFormula(inf, "Negre"));
   const int espI = negre == 2 ? 1 : 0;
   const int espF = negre == 1 ? 0 : 1;
-  const bool cc = esCC(llibre);
-
+  const bool cc = cc_;
   QString sql = QStringLiteral(
       "SELECT a.\"Data\", a.\"Assentament\", a.\"Apunt\", a.\"Esp\", a.\"Subcompte\", p.\"Titol\", "
       "a.\"Concepte\", a.\"Document\", a.\"Deure\", a.\"Haver\"");
@@ -401,8 +441,17 @@ bool liniesLlibre(const Informe& inf, LlibreDiari llibre, QList<LiniaLlibre>* li
   sql += QStringLiteral(
       " LEFT JOIN \"Pla\" p ON p.\"Empresa\" = a.\"Empresa\" AND p.\"AnyTreball\" = "
       "a.\"AnyTreball\" AND p.\"Codi\" = a.\"Subcompte\" WHERE a.\"Empresa\" = ? AND a.\"Data\" "
-      ">= ? AND a.\"Data\" <= ? AND a.\"Esp\" >= ? AND a.\"Esp\" <= ? AND a.\"Subcompte\" >= ? "
-      "AND a.\"Subcompte\" <= ?");
+      ">= ? AND a.\"Data\" <= ? AND ");
+  // The journal book reads in date order from the date index: its series and
+  // subaccount ranges are checked on each line rather than searched by.
+  sql += llibre == LlibreDiari::Diari
+             ? QStringLiteral(
+                   "a.\"Esp\" + 0 >= ? AND a.\"Esp\" + 0 <= ? AND "
+                   "(a.\"Subcompte\" || '') COLLATE JET >= ? AND "
+                   "(a.\"Subcompte\" || '') COLLATE JET <= ?")
+             : QStringLiteral(
+                   "a.\"Esp\" >= ? AND a.\"Esp\" <= ? AND a.\"Subcompte\" >= ? AND "
+                   "a.\"Subcompte\" <= ?");
   QVariantList valors = {static_cast<int>(numeroFormula(inf, "Empresa")),
                          data::dataSql(dataI),
                          data::dataSql(dataF),
@@ -425,10 +474,30 @@ bool liniesLlibre(const Informe& inf, LlibreDiari llibre, QList<LiniaLlibre>* li
            << numeroFormula(inf, "ApF") << textFormula(inf, "DocI") << textFormula(inf, "DocF")
            << textFormula(inf, "ProjectI") << textFormula(inf, "ProjectF");
   }
+  // The journal book reads each working year on its own, in date order from
+  // the year's date index, and merges them; the ledgers read the working year.
+  QVariantList anys;
   if (esMajor(llibre)) {
-    sql += QStringLiteral(" AND a.\"AnyTreball\" = ?");
-    valors << static_cast<int>(numeroFormula(inf, "AnyTreball"));
+    anys << static_cast<int>(numeroFormula(inf, "AnyTreball"));
+  } else if (llibre == LlibreDiari::Diari) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "WITH RECURSIVE y(a) AS (SELECT MIN(\"AnyTreball\") FROM \"Apunts\" WHERE "
+            "\"Empresa\" = ? UNION ALL SELECT (SELECT MIN(\"AnyTreball\") FROM \"Apunts\" "
+            "WHERE \"Empresa\" = ? AND \"AnyTreball\" > y.a) FROM y WHERE y.a IS NOT NULL) "
+            "SELECT a FROM y WHERE a IS NOT NULL")) ||
+        !data::executar(q, {valors.first(), valors.first()}, &error_)) {
+      if (error_.isEmpty()) error_ = q.lastError().text();
+      return false;
+    }
+    while (q.next()) anys << q.value(0);
+    if (q.lastError().isValid()) {
+      error_ = q.lastError().text();
+      return false;
+    }
   }
+  if (!anys.isEmpty()) sql += QStringLiteral(" AND a.\"AnyTreball\" = ?");
   switch (llibre) {
     case LlibreDiari::Diari:
       sql += QStringLiteral(" ORDER BY a.\"Data\", a.\"Assentament\", a.\"Esp\", a.\"Apunt\"");
@@ -448,34 +517,94 @@ bool liniesLlibre(const Informe& inf, LlibreDiari llibre, QList<LiniaLlibre>* li
       break;
   }
 
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  if (!q.prepare(sql) || !data::executar(q, valors, error)) {
-    if (error && error->isEmpty()) *error = q.lastError().text();
+  const qsizetype consultes = anys.isEmpty() ? 1 : anys.size();
+  for (qsizetype k = 0; k < consultes; ++k) {
+    auto c = std::make_unique<Cursor>();
+    c->q = QSqlQuery(db);
+    c->q.setForwardOnly(true);
+    QVariantList v = valors;
+    if (!anys.isEmpty()) v << anys.at(k);
+    if (!c->q.prepare(sql) || !data::executar(c->q, v, &error_)) {
+      if (error_.isEmpty()) error_ = c->q.lastError().text();
+      cursors_.clear();
+      return false;
+    }
+    if (!llegir(*c)) {
+      if (!error_.isEmpty()) {
+        cursors_.clear();
+        return false;
+      }
+      continue;
+    }
+    cursors_.push_back(std::move(c));
+  }
+  return true;
+}
+
+bool LectorLinies::llegir(Cursor& c) {
+  QSqlQuery& q = c.q;
+  c.hiHa = q.next();
+  if (!c.hiHa) {
+    // The end of the lines, or a failure while reading them.
+    if (q.lastError().isValid()) error_ = q.lastError().text();
     return false;
   }
-  while (q.next()) {
-    LiniaLlibre l;
-    l.Data = data::dataDeSql(q.value(0));
-    l.Assentament = q.value(1).toInt();
-    l.Apunt = q.value(2).toInt();
-    l.Especial = q.value(3).toInt() != 0;
-    l.Subcompte = q.value(4).toString().trimmed();
-    l.Titol = q.value(5).toString().trimmed();
-    l.Concepte = q.value(6).toString().trimmed();
-    l.Document = q.value(7).toString().trimmed();
-    l.Deure = q.value(8).toDouble();
-    l.Haver = q.value(9).toDouble();
-    if (cc) {
-      l.CentreCost = q.value(10).toString().trimmed();
-      l.NomCentre = q.value(11).toString().trimmed();
-      const double import = q.value(13).toDouble();
-      const bool haver =
-          q.value(12).toString().trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
-      l.Deure = haver ? 0 : import;
-      l.Haver = haver ? import : 0;
-    }
-    linies->append(l);
+  LiniaLlibre& l = c.linia;
+  l = LiniaLlibre();
+  l.Data = data::dataDeSql(q.value(0));
+  l.Assentament = q.value(1).toInt();
+  l.Apunt = q.value(2).toInt();
+  c.esp = q.value(3).toInt();
+  l.Especial = c.esp != 0;
+  l.Subcompte = q.value(4).toString().trimmed();
+  l.Titol = q.value(5).toString().trimmed();
+  l.Concepte = q.value(6).toString().trimmed();
+  l.Document = q.value(7).toString().trimmed();
+  l.Deure = q.value(8).toDouble();
+  l.Haver = q.value(9).toDouble();
+  if (cc_) {
+    l.CentreCost = q.value(10).toString().trimmed();
+    l.NomCentre = q.value(11).toString().trimmed();
+    const double import = q.value(13).toDouble();
+    const bool haver =
+        q.value(12).toString().trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+    l.Deure = haver ? 0 : import;
+    l.Haver = haver ? import : 0;
+  }
+  return true;
+}
+
+bool LectorLinies::seguent(LiniaLlibre* l) {
+  if (cursors_.empty() || !error_.isEmpty()) return false;
+  // The earliest line of the years' cursors, in the journal book's order.
+  std::size_t millor = 0;
+  for (std::size_t k = 1; k < cursors_.size(); ++k) {
+    const Cursor& a = *cursors_[k];
+    const Cursor& b = *cursors_[millor];
+    if (std::tie(a.linia.Data, a.linia.Assentament, a.esp, a.linia.Apunt) <
+        std::tie(b.linia.Data, b.linia.Assentament, b.esp, b.linia.Apunt))
+      millor = k;
+  }
+  Cursor& c = *cursors_[millor];
+  *l = std::move(c.linia);
+  if (!llegir(c)) {
+    if (!error_.isEmpty()) return false;
+    cursors_.erase(cursors_.begin() + static_cast<std::ptrdiff_t>(millor));
+  }
+  return true;
+}
+
+bool liniesLlibre(const Informe& inf, LlibreDiari llibre, QList<LiniaLlibre>* linies,
+                  QString* error, bool anteriors) {
+  linies->clear();
+  LectorLinies lector;
+  LiniaLlibre l;
+  if (lector.obrir(inf, llibre, anteriors))
+    while (lector.seguent(&l)) linies->append(l);
+  if (!lector.error().isEmpty()) {
+    linies->clear();
+    if (error) *error = lector.error();
+    return false;
   }
   return true;
 }

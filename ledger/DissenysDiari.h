@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "ledger/DiariLogica.h"
 
@@ -41,6 +43,29 @@ struct LiniaLlibre {
 // the reason) when the data cannot be read.
 bool liniesLlibre(const informes::Informe& informe, LlibreDiari llibre, QList<LiniaLlibre>* linies,
                   QString* error, bool anteriors = false);
+
+// The same lines read one at a time, so that a book of any length is laid
+// out holding only the line being printed.
+class LectorLinies {
+ public:
+  LectorLinies();
+  ~LectorLinies();
+  LectorLinies(const LectorLinies&) = delete;
+  LectorLinies& operator=(const LectorLinies&) = delete;
+  // Runs the selection; false when it cannot (error() says why).
+  bool obrir(const informes::Informe& informe, LlibreDiari llibre, bool anteriors = false);
+  // The next line; false at the end, or on a failure while reading (error()).
+  bool seguent(LiniaLlibre* linia);
+  QString error() const { return error_; }
+
+ private:
+  struct Cursor;
+  bool llegir(Cursor& cursor);
+
+  std::vector<std::unique_ptr<Cursor>> cursors_;
+  QString error_;
+  bool cc_ = false;
+};
 
 // A carried total as typed in its box: a number, with a continental thousands
 // point and decimal comma accepted; 0 when it is none.

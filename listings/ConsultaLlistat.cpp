@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QQueue>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include "data/BaseDades.h"
@@ -44,12 +45,7 @@ struct Camp {
 };
 
 QChar tipusDe(QSqlDatabase db, const QString& taula, const QString& camp) {
-  const QString tipus =
-      data::valor(db,
-                  QStringLiteral("SELECT \"type\" FROM pragma_table_info(?) WHERE \"name\" = ?"),
-                  {taula, camp})
-          .toString()
-          .toUpper();
+  const QString tipus = tipusDeclarat(db, taula, camp);
   if (tipus.startsWith(u"DATE")) return u'd';
   if (tipus.startsWith(u"TEXT")) return u't';
   if (tipus.startsWith(u"INTEGER") || tipus.startsWith(u"REAL") || tipus.startsWith(u"NUMERIC"))
@@ -314,6 +310,20 @@ QString campEsquema(QSqlDatabase db, const QString& taula, const QString& camp) 
   for (const QString& c : data::columnesDe(db, taula))
     if (igualsSenseCas(c, camp)) return c;
   return {};
+}
+
+bool campEspecial(const QString& taula, const QString& camp) {
+  static const QRegularExpression especial(QStringLiteral("^N[DH](OB|0[1-9]|1[0-2])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  return igualsSenseCas(taula, QStringLiteral("Pla")) && especial.match(camp).hasMatch();
+}
+
+QString tipusDeclarat(QSqlDatabase db, const QString& taula, const QString& camp) {
+  return data::valor(db,
+                     QStringLiteral("SELECT \"type\" FROM pragma_table_info(?) WHERE \"name\" = ?"),
+                     {taula, camp})
+      .toString()
+      .toUpper();
 }
 
 QStringList campsDeTaula(QSqlDatabase db, const QString& mostrat) {

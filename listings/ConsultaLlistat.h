@@ -36,6 +36,12 @@ QString nomTaulaDe(const QString& mostrat);
 QString taulaEsquema(const QString& nom);
 // The schema's spelling of `camp` in `taula`; "" when absent.
 QString campEsquema(QSqlDatabase db, const QString& taula, const QString& camp);
+// Whether `camp` of `taula` holds figures of the special set (the chart's
+// special monthly totals), which the official mode never shows.
+bool campEspecial(const QString& taula, const QString& camp);
+// The declared type of `camp` in `taula`, in capitals ("TEXT(30)", "REAL");
+// "" when absent.
+QString tipusDeclarat(QSqlDatabase db, const QString& taula, const QString& camp);
 
 // Field items ("Apunts.Subcompte") of the table shown as `mostrat`, in the
 // table's field order; empty when the text is none of the nine tables.

@@ -145,12 +145,7 @@ bool esNumeric(int tipus) {
 
 ColumnaLlistat columnaEsquema(QSqlDatabase db, const QString& taula, const QString& camp) {
   ColumnaLlistat c{taula, camp, kTipusAltre, 0};
-  const QString tipus =
-      data::valor(db,
-                  QStringLiteral("SELECT \"type\" FROM pragma_table_info(?) WHERE \"name\" = ?"),
-                  {taula, camp})
-          .toString()
-          .toUpper();
+  const QString tipus = tipusDeclarat(db, taula, camp);
   static const QRegularExpression text(QStringLiteral("^TEXT\\s*\\((\\d+)\\)"));
   if (const auto m = text.match(tipus); m.hasMatch()) {
     c.tipus = kTipusText;
@@ -228,7 +223,7 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
       for (const QString& t : taules)
         if (t.compare(p[i].text, Qt::CaseInsensitive) == 0) taula = t;
       const QString camp = taula.isEmpty() ? QString() : campEsquema(db, taula, p[i + 2].text);
-      if (camp.isEmpty()) return std::nullopt;
+      if (camp.isEmpty() || (ambit.oficial && campEspecial(taula, camp))) return std::nullopt;
       p[i].text = taula;
       p[i + 2].text = camp;
       if (i < from) r.columnes << columnaEsquema(db, taula, camp);
@@ -237,8 +232,11 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
     }
     if (i < from) return std::nullopt;  // the SELECT list names columns with their tables
     QString camp;
-    for (const QString& t : taules)
-      if (camp.isEmpty()) camp = campEsquema(db, t, p[i].text);
+    for (const QString& t : taules) {
+      if (!camp.isEmpty()) break;
+      camp = campEsquema(db, t, p[i].text);
+      if (!camp.isEmpty() && ambit.oficial && campEspecial(t, camp)) return std::nullopt;
+    }
     if (camp.isEmpty()) return std::nullopt;
     p[i].text = camp;
   }

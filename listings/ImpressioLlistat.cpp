@@ -1,13 +1,11 @@
 #include "listings/ImpressioLlistat.h"
 
 #include <QDir>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
 
-#include "listings/PdfLlistat.h"
+#include "platform/reports/EscriptorPdf.h"
 #include "platform/reports/Informe.h"
 
 namespace listings {
@@ -19,72 +17,56 @@ QString& carpeta() {
   return c;
 }
 
-// Paints the pages of the range on a paged device opened once the
-// orientation is known.
-class DestinacioDispositiu : public Destinacio {
+// Draws the pages of the range on a printer through the report engine, the
+// printer made when the first of them is ready.
+class DestinacioImpressora : public Destinacio {
  public:
-  using Obrir = std::function<QPagedPaintDevice*(bool apaisada)>;
-  DestinacioDispositiu(Obrir obrir, int inici, int fi)
-      : obrir_(std::move(obrir)), inici_(inici), fi_(fi) {}
+  DestinacioImpressora(QPrinterInfo info, QString titol, int inici, int fi)
+      : info_(std::move(info)), titol_(std::move(titol)), inici_(inici), fi_(fi) {}
 
-  void orientacio(bool apaisada) override { apaisada_ = apaisada; }
   bool dibuixa(int n) const override { return n >= inici_ && n <= fi_; }
   bool acabarPagina(PaginaLlistat&& p, int) override {
-    if (!painter_.isActive()) {
-      if (comencat_) return false;
-      comencat_ = true;
-      dispositiu_ = obrir_(apaisada_);
-      if (!dispositiu_ || !painter_.begin(dispositiu_)) return false;
-      pintor_ = std::make_unique<Pintor>(dispositiu_->logicalDpiX() / 1440.0);
-    } else if (!dispositiu_->newPage()) {
-      return false;
+    if (!fulls_) {
+      printer_ = std::make_unique<QPrinter>(info_, QPrinter::HighResolution);
+      printer_->setFullPage(true);
+      printer_->setDocName(titol_);
+      fulls_ = std::make_unique<informes::Fulls>(*printer_);
     }
-    pintor_->pintar(painter_, p);
-    return true;
+    return fulls_->dibuixar(paginaInforme(p));
   }
-  // Ends the document; false when it could not be written.
+  // Ends the document, or cancels it after a failure.
   bool acabar(bool ok) {
-    if (!painter_.isActive()) return ok;
-    return painter_.end() && ok;
+    if (!fulls_) return ok;
+    if (!ok) printer_->abort();
+    return fulls_->acabar() && ok;
   }
 
  private:
-  Obrir obrir_;
+  QPrinterInfo info_;
+  QString titol_;
   int inici_, fi_;
-  bool apaisada_ = false;
-  bool comencat_ = false;
-  QPagedPaintDevice* dispositiu_ = nullptr;
-  QPainter painter_;
-  std::unique_ptr<Pintor> pintor_;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<informes::Fulls> fulls_;
 };
 
-QPageLayout pagina(bool apaisada) {
-  return QPageLayout(QPageSize(QPageSize::A4),
-                     apaisada ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0));
-}
-
-// Pages of the range written to the PDF file as they come.
+// Pages of the range written to the PDF file as they come, through the
+// report engine's writer; no file when no page is drawn.
 class DestinacioPdf : public Destinacio {
  public:
   DestinacioPdf(QString cami, QString titol, int inici, int fi)
       : cami_(std::move(cami)), titol_(std::move(titol)), inici_(inici), fi_(fi) {}
   bool dibuixa(int n) const override { return n >= inici_ && n <= fi_; }
   bool acabarPagina(PaginaLlistat&& p, int) override {
-    if (!obert_) {
-      obert_ = true;
-      if (!pdf_.obrir(cami_, titol_)) return false;
-    }
-    return pdf_.afegirPagina(p);
+    if (!pdf_) pdf_ = std::make_unique<informes::EscriptorPdf>(cami_, titol_);
+    return pdf_->afegir(paginaInforme(p));
   }
-  bool acabar(bool ok) { return obert_ ? pdf_.tancar() && ok : ok; }
-  bool obert() const { return obert_; }
+  bool acabar(bool ok) { return pdf_ ? pdf_->acabar() && ok : ok; }
+  bool obert() const { return pdf_ != nullptr; }
 
  private:
   QString cami_, titol_;
   int inici_, fi_;
-  bool obert_ = false;
-  PdfLlistat pdf_;
+  std::unique_ptr<informes::EscriptorPdf> pdf_;
 };
 
 class NomesMesura : public Destinacio {
@@ -105,27 +87,10 @@ QString camiPdfLlistat() {
 Impressio llistatPdf(QSqlQuery& rs, const QVector<ColumnaLlistat>& columnes,
                      const OpcionsLlistat& opcions, int inici, int fi, const QString& cami) {
   Impressio r;
-  if (PdfLlistat::fontsDisponibles()) {
-    DestinacioPdf desti(cami, opcions.titol, inici, fi);
-    r.dibuix = dibuixarLlistat(rs, columnes, opcions, desti);
-    r.dibuix.ok = desti.acabar(r.dibuix.ok);
-    if (desti.obert()) r.cami = cami;
-    if (!r.dibuix.ok) r.error = QStringLiteral("No s'ha pogut escriure el fitxer ") + cami;
-    return r;
-  }
-  std::unique_ptr<QPdfWriter> pdf;
-  DestinacioDispositiu desti(
-      [&](bool apaisada) -> QPagedPaintDevice* {
-        pdf = std::make_unique<QPdfWriter>(cami);
-        pdf->setResolution(300);
-        pdf->setPageLayout(pagina(apaisada));
-        pdf->setTitle(opcions.titol);
-        return pdf.get();
-      },
-      inici, fi);
+  DestinacioPdf desti(cami, opcions.titol, inici, fi);
   r.dibuix = dibuixarLlistat(rs, columnes, opcions, desti);
   r.dibuix.ok = desti.acabar(r.dibuix.ok);
-  if (pdf) r.cami = cami;
+  if (desti.obert()) r.cami = cami;
   if (!r.dibuix.ok) r.error = QStringLiteral("No s'ha pogut escriure el fitxer ") + cami;
   return r;
 }
@@ -142,18 +107,8 @@ Impressio imprimirLlistat(QSqlQuery& rs, const QVector<ColumnaLlistat>& columnes
     return llistatPdf(rs, columnes, opcions, inici, fi, camiPdfLlistat());
 
   Impressio r;
-  std::unique_ptr<QPrinter> printer;
-  DestinacioDispositiu desti(
-      [&](bool apaisada) -> QPagedPaintDevice* {
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        printer->setFullPage(true);
-        printer->setPageLayout(pagina(apaisada));
-        printer->setDocName(opcions.titol);
-        return printer.get();
-      },
-      inici, fi);
+  DestinacioImpressora desti(info, opcions.titol, inici, fi);
   r.dibuix = dibuixarLlistat(rs, columnes, opcions, desti);
-  if (!r.dibuix.ok && printer) printer->abort();
   r.dibuix.ok = desti.acabar(r.dibuix.ok);
   if (!r.dibuix.ok) r.error = QStringLiteral("No s'ha pogut imprimir el llistat.");
   return r;

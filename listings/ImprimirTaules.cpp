@@ -99,6 +99,23 @@ QStringList items(const QListWidget* l) {
   return r;
 }
 
+// "(Cap)" chosen in row `fila`: its list is filled again and the fields of
+// the later rows move up one row, the last used row becoming empty.
+void pujarCamps(QComboBox* const* combos, int files, int fila,
+                const std::function<void(int)>& omplir) {
+  omplir(fila);
+  for (int i = fila; i < files; ++i) {
+    const QString seguent = i + 1 < files ? combos[i + 1]->currentText() : QString();
+    if (i > fila) omplir(i);
+    if (!seguent.isEmpty()) {
+      if (combos[i]->findText(seguent) < 0) combos[i]->addItem(seguent);
+      combos[i]->setCurrentIndex(combos[i]->findText(seguent));
+    } else {
+      combos[i]->clear();
+    }
+  }
+}
+
 QPushButton* boto(const QString& nom, const QString& text, QWidget* pare) {
   auto* b = new QPushButton(text, pare);
   b->setObjectName(nom);
@@ -534,7 +551,13 @@ QString ImprimirTaules::demanarParametre(const QString& nom, bool* cancel) {
 void ImprimirTaules::OmplirLlistaCamps() {
   if (cbTaules_->currentText().isEmpty()) return;
   llCampsTriar_->clear();
-  const QStringList camps = campsDeTaula(lectura(), cbTaules_->currentText());
+  QStringList camps = campsDeTaula(lectura(), cbTaules_->currentText());
+  // The official mode offers no figure of the special set.
+  if (estat().ModeOficial)
+    camps.removeIf([](const QString& item) {
+      const qsizetype punt = item.indexOf(u'.');
+      return campEspecial(taulaEsquema(item.left(punt)), item.mid(punt + 1));
+    });
   if (camps.isEmpty()) {
     Missatge(QMessageBox::Information, kTitolApp,
              QStringLiteral("No s'ha pogut obrir la taula ") + cbTaules_->currentText() + u'.');
@@ -624,19 +647,8 @@ void ImprimirTaules::omplirFiltre(int fila) {
 
 void ImprimirTaules::triatFiltre(int fila) {
   CursorEspera espera;
-  if (cbCampC_[fila]->currentText() == kCap) {
-    omplirFiltre(fila);
-    for (int i = fila; i < kFilesFiltre; ++i) {
-      const QString seguent = i + 1 < kFilesFiltre ? cbCampC_[i + 1]->currentText() : QString();
-      if (i > fila) omplirFiltre(i);
-      if (!seguent.isEmpty()) {
-        if (cbCampC_[i]->findText(seguent) < 0) cbCampC_[i]->addItem(seguent);
-        cbCampC_[i]->setCurrentIndex(cbCampC_[i]->findText(seguent));
-      } else {
-        cbCampC_[i]->clear();
-      }
-    }
-  }
+  if (cbCampC_[fila]->currentText() == kCap)
+    pujarCamps(cbCampC_, kFilesFiltre, fila, [this](int i) { omplirFiltre(i); });
   habilitarFiles();
 }
 
@@ -648,19 +660,8 @@ void ImprimirTaules::omplirOrdre(int fila) {
 
 void ImprimirTaules::triatOrdre(int fila) {
   CursorEspera espera;
-  if (cbOrdre_[fila]->currentText() == kCap) {
-    omplirOrdre(fila);
-    for (int i = fila; i < kFilesOrdre; ++i) {
-      const QString seguent = i + 1 < kFilesOrdre ? cbOrdre_[i + 1]->currentText() : QString();
-      if (i > fila) omplirOrdre(i);
-      if (!seguent.isEmpty()) {
-        if (cbOrdre_[i]->findText(seguent) < 0) cbOrdre_[i]->addItem(seguent);
-        cbOrdre_[i]->setCurrentIndex(cbOrdre_[i]->findText(seguent));
-      } else {
-        cbOrdre_[i]->clear();
-      }
-    }
-  }
+  if (cbOrdre_[fila]->currentText() == kCap)
+    pujarCamps(cbOrdre_, kFilesOrdre, fila, [this](int i) { omplirOrdre(i); });
   habilitarFiles();
 }
 
@@ -729,11 +730,13 @@ void ImprimirTaules::acabar() {
       anular();
       return;
     case ResultatLlistat::CampDesconegut:
+      buidarResultat();
       Missatge(QMessageBox::Critical, kTitolConsulta,
                QStringLiteral("Algun dels camps o valors escollits no és vàlid per a la base de "
                               "dades."));
       return;
     case ResultatLlistat::SenseRelacions:
+      buidarResultat();
       Missatge(QMessageBox::Critical, kTitolConsulta,
                QStringLiteral("No es troben les relacions entre les taules escollides."));
       return;
@@ -767,9 +770,17 @@ bool ImprimirTaules::executar(const QString& sql, const QVariantList& interrogan
       }
     }
   }
+  buidarResultat();
   Missatge(QMessageBox::Critical, kTitolConsulta,
            QStringLiteral("No s'ha pogut executar la consulta del llistat."));
   return false;
+}
+
+void ImprimirTaules::buidarResultat() {
+  model_->clear();
+  consulta_.reset();
+  btGuardar_->setEnabled(false);
+  mostrarRegistre();
 }
 
 void ImprimirTaules::mostrarRegistre() {

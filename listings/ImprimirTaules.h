@@ -75,6 +75,8 @@ class ImprimirTaules : public QWidget {
   void acabar();
   bool executar(const QString& sql, const QVariantList& interrogants, const QStringList& files);
   void mostrarRegistre();
+  // Drops the rows shown, so that a failed run leaves nothing to print or save.
+  void buidarResultat();
   void columnesVisibles(bool visibles);
 
   void obrirGuardar();
@@ -85,6 +87,7 @@ class ImprimirTaules : public QWidget {
   void eliminarPlantilla();
   void reiniciarDefinicio();
 
+  void tancarVista();
   QSqlDatabase lectura() const;
   QString demanarParametre(const QString& nom, bool* cancel = nullptr);
 

@@ -185,17 +185,8 @@ void ImprimirTaules::guardarPlantilla() {
 }
 
 void ImprimirTaules::reiniciarDefinicio() {
-  for (int i = 0; i < kFilesOrdre; ++i) {
-    cbOrdre_[i]->clear();
-    ckDireccio_[i]->setChecked(false);
-  }
-  for (int i = 0; i < kFilesFiltre; ++i) {
-    cbCampC_[i]->clear();
-    teComparat_[i]->clear();
-  }
+  buidarPassosPosteriors();
   valorsParametres_ = QStringList(kFilesFiltre, kSenseParametre);
-  llAgrupament_->clear();
-  llCampsA_->clear();
   for (int i = 0; i < kFilesTotals; ++i)
     for (QCheckBox* c : {ckSuma_[i], ckPromig_[i], ckMin_[i], ckMax_[i]}) {
       c->hide();
@@ -260,10 +251,22 @@ void ImprimirTaules::eliminarPlantilla() {
   mostrarPlantilla(llPlantilles_, teNPlantilla_, teDPlantilla_);
 }
 
+// A preview that could not be drawn leaves no earlier listing's pages on show.
+void ImprimirTaules::tancarVista() {
+  if (auto* v = qobject_cast<Vista*>(InstanciaPerDefecte(QStringLiteral("Vista")))) v->tancar();
+}
+
 void ImprimirTaules::Imprimir(int Index) {
   if (!consulta_ || model_->rowCount() == 0) {
+    if (Index == 1) tancarVista();
     Missatge(QMessageBox::NoIcon, QStringLiteral("Tessimor"),
              QStringLiteral(" NO hi han camps a imprimir"));
+    return;
+  }
+  if (consulta_->columnes.size() > kMaxCampsLlistat) {
+    Missatge(QMessageBox::Critical, QStringLiteral("Imprimir"),
+             QStringLiteral("Un llistat no pot tenir més de %1 camps.").arg(kMaxCampsLlistat));
+    tancarVista();
     return;
   }
   QPushButton* b = btImprimir_[Index == 0 ? 0 : 1];
@@ -317,6 +320,7 @@ void ImprimirTaules::Imprimir(int Index) {
     }
   }
   b->setEnabled(true);
+  if (!error.isEmpty() && Index == 1) tancarVista();
   if (!error.isEmpty()) Missatge(QMessageBox::Critical, QStringLiteral("Imprimir"), error);
   if (!pdf.isEmpty())
     Missatge(QMessageBox::Information, QStringLiteral("Imprimir"),

@@ -1,8 +1,6 @@
 #include "listings/Superficie.h"
 
-#include <QGlyphRun>
-#include <QPainter>
-#include <QRawFont>
+#include <QRectF>
 #include <cmath>
 
 #include "platform/reports/Informe.h"
@@ -44,107 +42,27 @@ const TextPagina* PaginaLlistat::busca(const QString& text) const {
   return nullptr;
 }
 
-struct Pintor::Font {
-  QFont font;
-  QRawFont raw;
-  double ascent = 0;
-  quint32 glif[256];
-  double avanc[256];
-  bool fet[256] = {};
-};
-
-Pintor::~Pintor() = default;
-
-Pintor::Font& Pintor::font(const TextPagina& t) {
-  const qint64 k = (clau(t.mida, t.negreta, t.cursiva) << 1) | (t.subratllat ? 1 : 0);
-  auto it = fonts_.find(k);
-  if (it != fonts_.end()) return **it;
-  auto f = std::make_shared<Font>();
-  f->font = QFont(fontLlistat());
-  f->font.setPixelSize(
-      std::max(1, static_cast<int>(std::lround(t.mida * kTwipsPerPunt * escala_))));
-  f->font.setBold(t.negreta);
-  f->font.setItalic(t.cursiva);
-  f->font.setUnderline(t.subratllat);
-  f->font.setKerning(false);
-  f->raw = QRawFont::fromFont(f->font);
-  f->ascent = QFontMetricsF(f->font).ascent();
-  return **fonts_.insert(k, f);
-}
-
-void Pintor::pintar(QPainter& p, const PaginaLlistat& pagina) {
-  QPen ploma(Qt::black);
-  ploma.setWidthF(std::max(1.0, 10 * escala_));
-  p.setPen(ploma);
-  for (const QLineF& l : pagina.linies) p.drawLine(QLineF(l.p1() * escala_, l.p2() * escala_));
-  // The glyphs of one font on the page go out as one run (an underlined text
-  // alone, since its rule spans its run).
-  struct Tanda {
-    Font* font;
-    QList<quint32> glifs;
-    QList<QPointF> posicions;
-  };
-  QList<Tanda> tandes;
-  QHash<Font*, qsizetype> obertes;
-  auto pintarTanda = [&p](const Tanda& t) {
-    QGlyphRun run;
-    run.setRawFont(t.font->raw);
-    run.setGlyphIndexes(t.glifs);
-    run.setPositions(t.posicions);
-    p.drawGlyphRun(QPointF(0, 0), run);
-  };
+informes::Pagina paginaInforme(const PaginaLlistat& pagina) {
+  constexpr double kMmPerTwip = 25.4 / 1440.0;
+  informes::Pagina r;
+  r.mida = pagina.mida * kMmPerTwip;
+  r.elements.reserve(pagina.textos.size());
   for (const TextPagina& t : pagina.textos) {
-    Font& f = font(t);
-    const QPointF origen(t.x * escala_, t.y * escala_ + f.ascent);
-    bool latin = f.raw.isValid();
-    for (const QChar c : t.text) latin = latin && c.unicode() < 256;
-    if (!latin) {
-      p.setFont(f.font);
-      p.drawText(origen, t.text);
-      continue;
-    }
-    Tanda sola{&f, {}, {}};
-    Tanda* tanda = &sola;
-    if (!t.subratllat) {
-      auto it = obertes.find(&f);
-      if (it == obertes.end()) {
-        it = obertes.insert(&f, tandes.size());
-        tandes.append({&f, {}, {}});
-      }
-      tanda = &tandes[*it];
-    }
-    double x = origen.x();
-    for (const QChar c : t.text) {
-      const char16_t u = c.unicode();
-      if (!f.fet[u]) {
-        const QList<quint32> g = f.raw.glyphIndexesForString(QString(c));
-        f.glif[u] = g.isEmpty() ? 0 : g.first();
-        const QList<QPointF> a = f.raw.advancesForGlyphIndexes(QList<quint32>{f.glif[u]});
-        f.avanc[u] = a.isEmpty() ? 0 : a.first().x();
-        f.fet[u] = true;
-      }
-      tanda->glifs.append(f.glif[u]);
-      tanda->posicions.append(QPointF(x, origen.y()));
-      x += f.avanc[u];
-    }
-    if (t.subratllat) {
-      pintarTanda(sola);
-      // The rule is drawn here: a glyph run places its own where it likes.
-      const QFontMetricsF fm(f.font);
-      const double y = origen.y() + fm.underlinePos();
-      const QPen abans = p.pen();
-      QPen ploma(Qt::black);
-      ploma.setWidthF(std::max(1.0, fm.lineWidth()));
-      p.setPen(ploma);
-      p.drawLine(QPointF(origen.x(), y), QPointF(x, y));
-      p.setPen(abans);
-    }
+    informes::Element e;
+    // A listing's row may run past the right edge: the box never cuts a text.
+    e.rect = QRectF(t.x * kMmPerTwip, t.y * kMmPerTwip, 100000.0,
+                    t.mida * kTwipsPerPunt * kMmPerTwip * 1.2);
+    e.text = t.text;
+    e.negreta = t.negreta;
+    e.cursiva = t.cursiva;
+    e.alineacio = Qt::AlignLeft | Qt::AlignTop;
+    e.mida = t.mida;
+    r.elements.append(std::move(e));
   }
-  for (const Tanda& t : tandes) pintarTanda(t);
-}
-
-void pintarPagina(QPainter& p, const PaginaLlistat& pagina, double puntsPerTwip) {
-  Pintor(puntsPerTwip).pintar(p, pagina);
+  r.linies.reserve(pagina.linies.size() + pagina.subratllats.size());
+  for (const QList<QLineF>* l : {&pagina.linies, &pagina.subratllats})
+    for (const QLineF& x : *l) r.linies.append(QLineF(x.p1() * kMmPerTwip, x.p2() * kMmPerTwip));
+  return r;
 }
 
 Superficie::Mesures& Superficie::metriques() const {
@@ -176,9 +94,16 @@ double Superficie::ampleText(const QString& text) const {
 double Superficie::alcadaLinia() const { return metriques().fm.height(); }
 
 void Superficie::escriure(const QString& text) {
-  if (guardar_ && !text.isEmpty())
+  const double ample = ampleText(text);
+  if (guardar_ && !text.isEmpty()) {
     pagina_.textos.append({x, y, text, mida_, negreta_, cursiva_, subratllat_});
-  x += ampleText(text);
+    if (subratllat_) {
+      const QFontMetricsF& fm = metriques().fm;
+      const double base = y + fm.ascent() + fm.underlinePos();
+      pagina_.subratllats.append(QLineF(x, base, x + ample, base));
+    }
+  }
+  x += ample;
 }
 
 void Superficie::acabarLinia() {

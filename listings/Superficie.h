@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <memory>
 
-class QPainter;
+#include "platform/reports/Informe.h"
 
 // The surface a listing is drawn on: a current position, a font state and
 // texts and lines placed in twips. It keeps the page being drawn as a model
@@ -33,7 +33,8 @@ struct TextPagina {
 struct PaginaLlistat {
   QSizeF mida;  // twips
   QList<TextPagina> textos;
-  QList<QLineF> linies;  // twips
+  QList<QLineF> linies;       // twips
+  QList<QLineF> subratllats;  // the rules under underlined texts, twips
 
   // The texts of the page, in the order drawn.
   QStringList tots() const;
@@ -41,23 +42,10 @@ struct PaginaLlistat {
   const TextPagina* busca(const QString& text) const;
 };
 
-// Paints pages onto a painter whose device has `puntsPerTwip` dots a twip.
-// Latin-1 texts go as glyph runs from a table of glyphs kept per font, so
-// that a long listing is not shaped letter by letter again on every page.
-class Pintor {
- public:
-  explicit Pintor(double puntsPerTwip) : escala_(puntsPerTwip) {}
-  ~Pintor();
-  void pintar(QPainter& p, const PaginaLlistat& pagina);
-
- private:
-  struct Font;
-  Font& font(const TextPagina& t);
-  double escala_;
-  QHash<qint64, std::shared_ptr<Font>> fonts_;
-};
-
-void pintarPagina(QPainter& p, const PaginaLlistat& pagina, double puntsPerTwip);
+// The page as the report engine draws it (printer, PDF file, preview):
+// millimetres, every text left at its position, the rules under the
+// underlined texts among the page's lines.
+informes::Pagina paginaInforme(const PaginaLlistat& pagina);
 
 class Superficie {
  public:

@@ -44,7 +44,7 @@ void FullaVista::setPagina(PaginaLlistat p) {
 void FullaVista::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
-  pintarPagina(p, pagina_, 1.0 / kTwipsPerPixel);
+  informes::dibuixarPagina(p, paginaInforme(pagina_), 1440.0 / 25.4 / kTwipsPerPixel);
 }
 
 }  // namespace listings

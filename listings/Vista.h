@@ -12,8 +12,8 @@ class QScrollBar;
 
 namespace listings {
 
-// One page of the preview: paints the page model it holds, a pixel every 15
-// twips.
+// One page of the preview: the report engine paints the page model it holds,
+// a pixel every 15 twips.
 class FullaVista : public QWidget {
  public:
   explicit FullaVista(QWidget* pare = nullptr);
@@ -42,6 +42,9 @@ class Vista : public QWidget {
   // the window over the main window's client area.
   void mostrarPagines(QList<listings::PaginaLlistat> pagines);
 
+  // Closes the window (its sub-window in the main window).
+  void tancar();
+
   int NumFulles() const { return numFulles_; }
   int paginaMostrada() const;  // from 0
 
@@ -52,7 +55,6 @@ class Vista : public QWidget {
   void canviPagina(int index);
   void paginaEscrita();
   void zoomEntrat();
-  void tancar();
   void colocar();
 
   QList<listings::FullaVista*> Fulla_;

@@ -41,8 +41,8 @@ class EscriptorPdf {
   qint64 posicio_ = 0;
   QList<qint64> desplacaments_;  // by object number, from 1
   QList<int> pagines_;
-  std::unique_ptr<Lletra> lletres_[2];
-  std::string contingut_;  // of the page being written
+  std::unique_ptr<Lletra> lletres_[4];  // regular, bold, italic, bold italic
+  std::string contingut_;               // of the page being written
 };
 
 }  // namespace informes

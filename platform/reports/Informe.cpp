@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -197,9 +198,15 @@ QVariant Informe::formula(const QString& nom) const {
 }
 
 ModelPagines Informe::paginar() const {
+  error_.clear();
   const auto it = registre().constFind(nomFitxer());
   if (it == registre().cend()) return {};
-  return it.value()(*this);
+  try {
+    return it.value()(*this);
+  } catch (const ErrorInforme& e) {
+    error_ = e.motiu.isEmpty() ? QStringLiteral("No s'ha pogut preparar l'informe.") : e.motiu;
+    return {};
+  }
 }
 
 namespace {
@@ -281,6 +288,12 @@ bool Informe::emetre(const std::function<bool(const Pagina&)>& dibuixar) {
     resta = paginar();
   }
   for (Pagina& p : resta) rebre(std::move(p));
+  if (!error_.isEmpty()) {
+    reg.error = error_;
+    reg.pagines.clear();
+    reg.nombrePagines = 0;
+    return false;
+  }
   return ok;
 }
 
@@ -292,7 +305,8 @@ int Informe::imprimir() {
     case Sortida::Cap:
       reg.pagines = paginar();
       reg.nombrePagines = reg.pagines.size();
-      return 0;
+      reg.error = error_;
+      return error_.isEmpty() ? 0 : 3;
     case Sortida::Pdf: {
       const QString carpeta =
           config().carpetaPdf.isEmpty() ? QDir::tempPath() : config().carpetaPdf;
@@ -300,7 +314,14 @@ int Informe::imprimir() {
           QDir(carpeta).filePath(QFileInfo(reg.fitxer).completeBaseName() + QStringLiteral(".pdf"));
       EscriptorPdf pdf(reg.cami, reg.fitxer);
       const bool ok = emetre([&pdf](const Pagina& p) { return pdf.afegir(p); });
-      return pdf.acabar() && ok ? 0 : 2;
+      const bool acabat = pdf.acabar();
+      if (!error_.isEmpty()) {
+        // No half a book left behind.
+        QFile::remove(reg.cami);
+        reg.cami.clear();
+        return 3;
+      }
+      return acabat && ok ? 0 : 2;
     }
     case Sortida::Impressora:
       break;
@@ -313,7 +334,10 @@ int Informe::imprimir() {
     // the pages.
     VistaPrevia vista(QApplication::activeWindow());
     vista.setWindowTitle(reg.fitxer);
-    vista.carregar(*this);
+    if (!vista.carregar(*this)) {
+      reg.error = error_;
+      return 3;
+    }
     reg.nombrePagines = vista.nombrePagines();
     if (vista.isVisible()) vista.exec();
     return 0;
@@ -327,9 +351,16 @@ int Informe::imprimirA(QPrinter& printer) {
   if (!existeixDisseny(fitxer_)) return 1;
   registrar(*this);
   printer.setFullPage(true);
-  Fulls fulls(printer);
-  const bool ok = emetre([&fulls](const Pagina& p) { return fulls.dibuixar(p); });
-  return fulls.acabar() && ok ? 0 : 2;
+  {
+    Fulls fulls(printer);
+    const bool ok = emetre([&fulls](const Pagina& p) { return fulls.dibuixar(p); });
+    if (error_.isEmpty()) return fulls.acabar() && ok ? 0 : 2;
+    // The pages sent so far are withdrawn from the printer.
+    printer.abort();
+  }
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    QFile::remove(printer.outputFileName());
+  return 3;
 }
 
 bool Informe::escriurePdf(const ModelPagines& pagines, const QString& cami) {
@@ -363,9 +394,10 @@ struct Glif {
 // same font at the pixel sizes the devices have asked for.
 class MetriquesLletra {
  public:
-  explicit MetriquesLletra(bool negreta) {
+  MetriquesLletra(bool negreta, bool cursiva) {
     QFont f(familiaInforme());
     f.setBold(negreta);
+    f.setItalic(cursiva);
     f.setPixelSize(static_cast<int>(kPixelsEm));
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -447,19 +479,23 @@ class MetriquesLletra {
   QHash<qint64, QRawFont> mides_;
 };
 
-MetriquesLletra* metriques(bool negreta) {
+MetriquesLletra* metriques(bool negreta, bool cursiva = false) {
   if (!ambAplicacioGrafica()) return nullptr;
-  static MetriquesLletra* m[2] = {nullptr, nullptr};
-  MetriquesLletra*& r = m[negreta ? 1 : 0];
-  if (!r) r = new MetriquesLletra(negreta);
+  static MetriquesLletra* m[4] = {nullptr, nullptr, nullptr, nullptr};
+  MetriquesLletra*& r = m[(negreta ? 1 : 0) + (cursiva ? 2 : 0)];
+  if (!r) r = new MetriquesLletra(negreta, cursiva);
   return r->valida() ? r : nullptr;
 }
 
-const QFont& lletraCau(double midaPunts, bool negreta) {
+const QFont& lletraCau(double midaPunts, bool negreta, bool cursiva = false) {
   static QHash<qint64, QFont> cau;
-  const qint64 k = qRound64(midaPunts * 100.0) * 2 + (negreta ? 1 : 0);
+  const qint64 k = qRound64(midaPunts * 100.0) * 4 + (negreta ? 1 : 0) + (cursiva ? 2 : 0);
   auto it = cau.find(k);
-  if (it == cau.end()) it = cau.insert(k, lletraInforme(midaPunts, negreta));
+  if (it == cau.end()) {
+    QFont f = lletraInforme(midaPunts, negreta);
+    f.setItalic(cursiva);
+    it = cau.insert(k, f);
+  }
   return it.value();
 }
 
@@ -570,10 +606,10 @@ void dibuixarText(QPainter& painter, const Element& e, double puntsPerMm) {
   const QString text = textRetallat(e.text, e.rect.width(), e.mida, e.negreta);
   if (text.isEmpty()) return;
   const QRectF r(e.rect.topLeft() * puntsPerMm, e.rect.size() * puntsPerMm);
-  MetriquesLletra* m = metriques(e.negreta);
+  MetriquesLletra* m = metriques(e.negreta, e.cursiva);
   double em = 0.0;
   if (!m || !m->amplaEm(text, &em)) {
-    painter.setFont(lletraCau(e.mida, e.negreta));
+    painter.setFont(lletraCau(e.mida, e.negreta, e.cursiva));
     painter.drawText(r, static_cast<int>(e.alineacio) | Qt::TextSingleLine, text);
     return;
   }
@@ -743,10 +779,11 @@ EscriptorPdf::EscriptorPdf(const QString& cami, const QString& titol)
     : fitxer_(cami), titol_(titol) {
   ok_ = fitxer_.open(QIODevice::WriteOnly | QIODevice::Truncate);
   for (int i = 0; i < 6; ++i) nouObjecte();  // catalogue, pages, resources, info, two fonts
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 4; ++i) {
     lletres_[i] = std::make_unique<Lletra>();
-    lletres_[i]->m = metriques(i == 1);
-    lletres_[i]->num = 5 + i;
+    lletres_[i]->m = metriques(i % 2 == 1, i >= 2);
+    // The italic styles get their objects when a page first uses them.
+    lletres_[i]->num = i < 2 ? 5 + i : 0;
   }
   escriure(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
   contingut_.reserve(64 * 1024);
@@ -811,11 +848,13 @@ bool EscriptorPdf::afegir(const Pagina& p) {
   QList<const Glif*> glifs;
   for (const Element& e : p.elements) {
     if (e.text.isEmpty()) continue;
-    Lletra& l = *lletres_[e.negreta ? 1 : 0];
+    const int estil = (e.negreta ? 1 : 0) + (e.cursiva ? 2 : 0);
+    Lletra& l = *lletres_[estil];
     if (!l.m) {  // no font to draw with (no font database): no page without its texts
       ok_ = false;
       return false;
     }
+    if (l.num == 0) l.num = nouObjecte();
     if (l.unicode.isEmpty()) {
       const int n = qMax(1, static_cast<int>(llegir16(l.m->base().fontTable("maxp"), 4)));
       l.unicode.fill(0, n);
@@ -856,9 +895,11 @@ bool EscriptorPdf::afegir(const Pagina& p) {
     else if (e.alineacio & Qt::AlignVCenter)
       base = e.rect.top() + (e.rect.height() - asc - desc) / 2.0 + asc;
 
-    const int quina = e.negreta ? 2 : 1;
+    const int quina = estil + 1;
     if (quina != lletraActual || e.mida != midaActual) {
-      c.append(quina == 1 ? "/F1 " : "/F2 ");
+      c.append("/F");
+      c.push_back(static_cast<char>('0' + quina));
+      c.push_back(' ');
       afegirNumero(c, e.mida);
       c.append(" Tf\n");
       lletraActual = quina;
@@ -897,7 +938,11 @@ bool EscriptorPdf::afegir(const Pagina& p) {
 
 void EscriptorPdf::escriureLletra(Lletra& l, int num) {
   const QRawFont& f = l.m->base();
-  const QByteArray nom = nomPdf(f.familyName()) + (&l == lletres_[1].get() ? "-Bold" : "");
+  static const char* const sufixos[4] = {"", "-Bold", "-Italic", "-BoldItalic"};
+  int estil = 0;
+  while (estil < 3 && &l != lletres_[estil].get()) ++estil;
+  const bool cursiva = estil >= 2;
+  const QByteArray nom = nomPdf(f.familyName()) + sufixos[estil];
   const int descendent = nouObjecte(), descriptor = nouObjecte(), programa = nouObjecte(),
             unicode = nouObjecte();
 
@@ -943,9 +988,10 @@ void EscriptorPdf::escriureLletra(Lletra& l, int num) {
     afegirNumero(b, static_cast<qint16>(llegir16(head, pos)) * 1000.0 / unitats);
     return b;
   };
-  QByteArray desc("<< /Type /FontDescriptor /FontName /" + nom + " /Flags 32 /FontBBox [" +
-                  caixa(36) + ' ' + caixa(38) + ' ' + caixa(40) + ' ' + caixa(42) +
-                  "] /ItalicAngle 0 /Ascent ");
+  QByteArray desc("<< /Type /FontDescriptor /FontName /" + nom + " /Flags " +
+                  (cursiva ? "96" : "32") + " /FontBBox [" + caixa(36) + ' ' + caixa(38) + ' ' +
+                  caixa(40) + ' ' + caixa(42) + "] /ItalicAngle " + (cursiva ? "-12" : "0") +
+                  " /Ascent ");
   afegirNumero(desc, l.m->ascentEm() * 1000.0);
   desc.append(" /Descent ");
   afegirNumero(desc, -l.m->descentEm() * 1000.0);
@@ -970,13 +1016,13 @@ bool EscriptorPdf::acabar() {
   if (pagines_.isEmpty()) afegir(Pagina());  // a PDF has at least one sheet
   acabat_ = true;
   QByteArray recursos("<< /ProcSet [/PDF /Text] /Font << ");
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 4; ++i) {
     Lletra& l = *lletres_[i];
     if (l.usada) {
       escriureLletra(l, l.num);
-      recursos.append(i == 0 ? "/F1 " : "/F2 ");
+      recursos.append("/F" + QByteArray::number(i + 1) + ' ');
       recursos.append(QByteArray::number(l.num) + " 0 R ");
-    } else {
+    } else if (l.num != 0) {
       comencarObjecte(l.num);
       escriure("null\nendobj\n");
     }

@@ -34,6 +34,7 @@ struct Element {
   bool negreta = false;
   Qt::Alignment alineacio = Qt::AlignLeft | Qt::AlignVCenter;
   double mida = 8.0;  // font size in points
+  bool cursiva = false;
 };
 
 struct Pagina {
@@ -99,6 +100,13 @@ QString textFormula(const QString& text);
 class Informe;
 using Disseny = std::function<ModelPagines(const Informe&)>;
 
+// Thrown by a layout that cannot make its report (its data cannot be read):
+// the print or preview is cancelled, nothing of it is kept, and `motiu`
+// becomes the report's error().
+struct ErrorInforme {
+  QString motiu;
+};
+
 // Registers the layout of a report file name ("bss.rpt"), case-blind; meant
 // for static initialisation in the folder that owns the report.
 bool registrarDisseny(const QString& fitxer, Disseny disseny);
@@ -123,7 +131,8 @@ struct Impressio {
   QMap<int, QString> formules;
   ModelPagines pagines;
   qsizetype nombrePagines = 0;
-  QString cami;  // the PDF written, under Sortida::Pdf
+  QString cami;   // the PDF written, under Sortida::Pdf
+  QString error;  // why the layout failed: then no pages and no file
 };
 void setRetenirPagines(bool retenir);
 const Impressio& darreraImpressio();
@@ -166,17 +175,21 @@ class Informe {
   QVariant formula(const QString& nom) const;
   QString textFormula(const QString& nom) const { return formula(nom).toString(); }
 
-  // The page model of the registered layout; empty when there is none.
+  // The page model of the registered layout; empty when there is none or
+  // when the layout failed (error() then says why).
   ModelPagines paginar() const;
+  // Why the last paginar() or print failed in the layout; empty when it did not.
+  QString error() const { return error_; }
 
   // Lays out and prints: to the installed printer of that device name, else
   // the default printer; with no printer at all, a print preview. Returns 0
-  // when done, non-zero when the report has no layout or could not be printed.
+  // when done, non-zero when the report has no layout (1), could not be
+  // printed (2) or its layout failed (3, see error(); the print is cancelled).
   int imprimir();
 
   // Lays out and draws onto a printer the caller has set up (a print dialog's,
   // a PDF printer), each page on a sheet of its own size and orientation.
-  // Returns 0 when done, non-zero when it could not print.
+  // Returns 0 when done, non-zero as imprimir() does.
   int imprimirA(QPrinter& printer);
 
   // Draws the pages into a PDF file.
@@ -188,9 +201,11 @@ class Informe {
   QMap<int, QString> fonts_;
   QMap<int, QString> formules_;
   mutable QStringList connexionsPropies_;
+  mutable QString error_;
 
   // Lays out with every finished page handed to `dibuixar`, recording the
-  // print in darreraImpressio(); false when some page could not be drawn.
+  // print in darreraImpressio(); false when some page could not be drawn or
+  // the layout failed.
   bool emetre(const std::function<bool(const Pagina&)>& dibuixar);
 };
 

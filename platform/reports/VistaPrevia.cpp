@@ -28,7 +28,8 @@ constexpr double kZoomMaxim = 4.0;
 void escriurePagina(QDataStream& s, const Pagina& p) {
   s << p.mida << static_cast<quint32>(p.elements.size());
   for (const Element& e : p.elements)
-    s << e.rect << e.text << e.negreta << static_cast<quint32>(e.alineacio.toInt()) << e.mida;
+    s << e.rect << e.text << e.negreta << static_cast<quint32>(e.alineacio.toInt()) << e.mida
+      << e.cursiva;
   s << p.linies;
 }
 
@@ -40,7 +41,7 @@ Pagina llegirPagina(QDataStream& s) {
   for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
     Element e;
     quint32 alineacio = 0;
-    s >> e.rect >> e.text >> e.negreta >> alineacio >> e.mida;
+    s >> e.rect >> e.text >> e.negreta >> alineacio >> e.mida >> e.cursiva;
     e.alineacio = Qt::Alignment::fromInt(static_cast<int>(alineacio));
     p.elements.append(e);
   }
@@ -169,7 +170,7 @@ void VistaPrevia::done(int resultat) {
   QDialog::done(resultat);
 }
 
-void VistaPrevia::carregar(const Informe& informe) {
+bool VistaPrevia::carregar(const Informe& informe) {
   tancada_ = false;
   complet_ = false;
   rellotge_.start();
@@ -180,8 +181,20 @@ void VistaPrevia::carregar(const Informe& informe) {
   } catch (const Aturada&) {
     // Closed before the end: nothing more to lay out.
   }
+  if (!informe.error().isEmpty()) {
+    // What was shown is not the report: none of it stays.
+    index_.clear();
+    magatzem_.resize(0);
+    mostrada_ = Pagina();
+    numMostrada_ = -1;
+    actual_ = 0;
+    actualitzar();
+    if (isVisible()) reject();
+    return false;
+  }
   complet_ = true;
   actualitzar();
+  return true;
 }
 
 void VistaPrevia::rebre(Pagina&& pagina) {

@@ -27,8 +27,9 @@ class VistaPrevia : public QDialog {
   ~VistaPrevia() override;
 
   // Lays out the report, showing the window with its first page; returns when
-  // the layout has ended or the window was closed.
-  void carregar(const Informe& informe);
+  // the layout has ended or the window was closed. False when the layout
+  // failed (Informe::error()): the window is then closed and keeps no page.
+  bool carregar(const Informe& informe);
 
   qsizetype nombrePagines() const { return index_.size(); }
   bool complet() const { return complet_; }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "data/BaseDades.h"
@@ -453,4 +457,147 @@ TEST_F(LlibresDiari, AmbLesDuesSeriesElsEspecialsVanMarcatsIEnNegreta) {
   c.Oficial = false;
   const Files f = paginar(LlibreDiari::Diari, c).at(0).files();
   EXPECT_EQ(f.at(4).at(1), QStringLiteral("1"));
+}
+
+TEST_F(LlibresDiari, ElDiariDeDosExercicisVaPerDataIAssentament) {
+  // Lines of the previous working year dated inside the period, before, among
+  // and after those of the current one.
+  for (const auto& [ass, data] :
+       {std::pair{7, "2025-12-31"}, std::pair{8, "2026-01-10"}, std::pair{9, "2026-01-15"}})
+    ASSERT_TRUE(data::executar(
+        comptabilitat(),
+        QStringLiteral("INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", "
+                       "\"Esp\", \"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", \"Haver\", "
+                       "\"Concepte\", \"TipusAssentament\") VALUES (1, ?, 1, 0, 2025, ?, "
+                       "'5720001', 1, 0, 'ANTERIOR', 'N')"),
+        {ass, QString::fromLatin1(data)}));
+  CriterisDiari c = criteris();
+  c.DataI = QStringLiteral("01/12/25");
+  c.DataF = QStringLiteral("31/01/26");
+  c.SubcI = c.SubcF = QStringLiteral("5720001");
+  c.Especial = true;
+  Files dates;
+  for (const QStringList& f : paginar(LlibreDiari::Diari, c).at(0).files().mid(4))
+    dates << f.mid(0, 2);
+  EXPECT_EQ(dates, (Files{{"31/12/25", "7"},
+                          {"10/01/26", "8"},
+                          {"15/01/26", "9"},
+                          {"20/01/26", "E 1"},
+                          {"Total", "83,00"}}));
+}
+
+TEST_F(LlibresDiari, UnLlibreQueNoPotLlegirElsApuntsNoImprimeixRes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("ALTER TABLE \"Apunts\" RENAME TO \"ApuntsFora\"")));
+  for (LlibreDiari l : {LlibreDiari::Diari, LlibreDiari::Major}) {
+    SCOPED_TRACE(fitxerLlibre(l).toStdString());
+    Informe inf;
+    prepararLlibre(inf, l, criteris(),
+                   {estat().CamiComptabilitat, estat().CamiFacturacio, QStringLiteral("."), {}});
+    EXPECT_TRUE(inf.paginar().isEmpty());
+    EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir els apunts")))
+        << inf.error().toStdString();
+
+    // Laid out only, and to a PDF: a failure, no page kept, no file left (not
+    // even the one of an earlier print).
+    informes::setSortida(informes::Sortida::Cap);
+    EXPECT_EQ(inf.imprimir(), 3);
+    EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+    EXPECT_EQ(informes::darreraImpressio().error, inf.error());
+    const QString pdf = dir.filePath(QFileInfo(fitxerLlibre(l)).completeBaseName() + ".pdf");
+    QFile antic(pdf);
+    ASSERT_TRUE(antic.open(QIODevice::WriteOnly));
+    antic.write("%PDF-1.4 stale");
+    antic.close();
+    informes::setSortida(informes::Sortida::Pdf);
+    informes::setCarpetaPdf(dir.path());
+    EXPECT_EQ(inf.imprimir(), 3);
+    EXPECT_EQ(informes::darreraImpressio().nombrePagines, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    informes::setSortida(informes::Sortida::Cap);
+    informes::setCarpetaPdf(QString());
+  }
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("ALTER TABLE \"ApuntsFora\" RENAME TO \"Apunts\"")));
+  Informe inf;
+  prepararLlibre(inf, LlibreDiari::Diari, criteris(),
+                 {estat().CamiComptabilitat, estat().CamiFacturacio, QStringLiteral("."), {}});
+  EXPECT_EQ(inf.imprimir(), 0);
+  EXPECT_TRUE(inf.error().isEmpty());
+  EXPECT_EQ(informes::darreraImpressio().pagines.size(), 1);
+}
+
+// What both books print over a generated year, as a digest of every page's
+// texts and positions: any change in their pages shows here.
+TEST_F(LlibresDiari, LesPaginesDUnAnyGeneratNoCanvien) {
+  // A year of 3,000 entries over 84 subaccounts, one in ten special; the 600
+  // subaccounts are used only until the end of February.
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000), "
+          "l(a) AS (VALUES (1), (2), (3)), "
+          "x AS (SELECT i, a, 10000 + (i * 37) % 99700 AS c, CASE a WHEN 1 THEN 4300100 + i % 37 "
+          "WHEN 2 THEN 7000100 + (i * 7) % 23 ELSE CASE WHEN i <= 500 THEN 6000100 + i % 11 "
+          "ELSE 5720100 + i % 13 END END AS s FROM n, l) "
+          "INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", \"Esp\", "
+          "\"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", \"Haver\", \"Concepte\", "
+          "\"Document\", \"TipusAssentament\", \"NumeroCC\") "
+          "SELECT 1, 100 + i, a, i % 10 = 0, 2026, date('2026-01-01', '+' || ((i - 1) * 365 / "
+          "3000) "
+          "|| ' days'), CAST(s AS TEXT), CASE a WHEN 1 THEN c / 100.0 ELSE 0 END, "
+          "CASE a WHEN 1 THEN 0 WHEN 2 THEN (c / 2) / 100.0 ELSE (c - c / 2) / 100.0 END, "
+          "'ASSENTAMENT ' || i, printf('%06d', i), 'N', 0 FROM x")));
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral("INSERT INTO \"Pla\" (\"Empresa\", \"AnyTreball\", \"Codi\", \"Titol\") "
+                     "SELECT DISTINCT 1, 2026, \"Subcompte\", 'SUBCOMPTE ' || \"Subcompte\" FROM "
+                     "\"Apunts\" WHERE \"Assentament\" > 100 AND \"Subcompte\" LIKE '%01__'")));
+  // Texts and positions of every page, to the thousandth of a millimetre.
+  const auto empremta = [](const informes::ModelPagines& pagines) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const auto mm = [](double v) { return QByteArray::number(qRound64(v * 1000.0)) + ' '; };
+    for (const informes::Pagina& p : pagines) {
+      h.addData(mm(p.mida.width()) + mm(p.mida.height()) + '\n');
+      for (const informes::Element& e : p.elements)
+        h.addData(mm(e.rect.x()) + mm(e.rect.y()) + mm(e.rect.width()) + mm(e.rect.height()) +
+                  e.text.toUtf8() + (e.negreta ? " B " : " R ") +
+                  QByteArray::number(e.alineacio.toInt()) + ' ' + mm(e.mida) + '\n');
+      for (const QLineF& l : p.linies)
+        h.addData(mm(l.x1()) + mm(l.y1()) + mm(l.x2()) + mm(l.y2()) + '\n');
+    }
+    return QString::number(pagines.size()) + u' ' + QString::fromLatin1(h.result().toHex());
+  };
+  struct Cas {
+    LlibreDiari llibre;
+    const char* dataI;
+    const char* dataF;
+    const char* subcI;
+    bool oficial, especial;
+    const char* empremta;
+  };
+  const Cas casos[] = {
+      {LlibreDiari::Diari, "01/01/26", "31/12/26", "1000000", true, true,
+       "274 005d1fd46306aa0fd34c2743ddfd8c2d2cd1b305"},
+      {LlibreDiari::Major, "01/01/26", "31/12/26", "1000000", true, true,
+       "175 966284c5cca94c71bd7813721cc29b7d5a07cdf2"},
+      {LlibreDiari::Diari, "01/03/26", "30/06/26", "5000000", true, false,
+       "54 048a5783e009ab0ae6d17e5e2869273a01d05e09"},
+      {LlibreDiari::Major, "01/03/26", "30/06/26", "1000000", false, true,
+       "11 c1228663f0b614718e3f4b9a69c48dca7ee40ae3"},
+      {LlibreDiari::Major, "01/12/26", "01/12/26", "1000000", true, true,
+       "6 0b85a578d2e12de115335af0e6b113e3266657ec"},
+  };
+  for (const Cas& cas : casos) {
+    CriterisDiari c = criteris();
+    c.DataI = QString::fromLatin1(cas.dataI);
+    c.DataF = QString::fromLatin1(cas.dataF);
+    c.SubcI = QString::fromLatin1(cas.subcI);
+    c.Oficial = cas.oficial;
+    c.Especial = cas.especial;
+    EXPECT_EQ(empremta(paginar(cas.llibre, c)).toStdString(), std::string(cas.empremta))
+        << fitxerLlibre(cas.llibre).toStdString() << ' ' << cas.dataI;
+  }
 }

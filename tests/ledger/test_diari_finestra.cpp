@@ -228,3 +228,37 @@ TEST_F(FinestraDiari, UnSolCentreDeCostDonaElSubtitol) {
   emit control("teCCF")->editingFinished();
   EXPECT_EQ(control("teTitol")->text(), QStringLiteral("EXERCICI 2026 (TALLER)"));
 }
+
+TEST_F(FinestraDiari, ElsApuntsQueNoEsPodenLlegirCancelenLaImpressio) {
+  tessimor::test::AvisosQt avisos;
+  QStringList missatges;
+  tessimor::test::anotarMissatges(missatges);
+  ASSERT_TRUE(data::executar(estat().BDComptabilitat(),
+                             QStringLiteral("ALTER TABLE \"Apunts\" RENAME TO \"ApuntsFora\"")));
+  for (const char* mode : {"Diari", "Major"}) {
+    SCOPED_TRACE(mode);
+    missatges.clear();
+    informes::oblidarDarreraImpressio();
+    ASSERT_TRUE(obrir(QString::fromLatin1(mode)));
+    auto* acceptar = control<QPushButton>("btAceptar");
+    QTest::mouseClick(acceptar, Qt::LeftButton);
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_TRUE(missatges.first().startsWith(
+        QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir els "
+                       "apunts de la comptabilitat (")))
+        << missatges.first().toStdString();
+    // Nothing of the book was printed.
+    EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+    EXPECT_EQ(informes::darreraImpressio().nombrePagines, 0);
+    EXPECT_TRUE(acceptar->isEnabled());
+    EXPECT_TRUE(finestra_->isEnabled());
+  }
+  // Readable again: the same window prints.
+  ASSERT_TRUE(data::executar(estat().BDComptabilitat(),
+                             QStringLiteral("ALTER TABLE \"ApuntsFora\" RENAME TO \"Apunts\"")));
+  missatges.clear();
+  QTest::mouseClick(control<QPushButton>("btAceptar"), Qt::LeftButton);
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+  EXPECT_EQ(informes::darreraImpressio().pagines.size(), 1);
+  setRespostesMissatge({});
+}

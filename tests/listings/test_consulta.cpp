@@ -280,6 +280,27 @@ TEST_F(ConsultaTest, CheckedQueryShowsOnlyTheCompanysOfficialRows) {
   EXPECT_EQ(deures({2, true}), QStringList{"5"});
 }
 
+// The chart's special monthly totals are figures of the special set.
+TEST_F(ConsultaTest, CheckedQueryKeepsTheSpecialTotalsToTheSpecialMode) {
+  struct Cas {
+    const char* sql;
+    bool oficial;  // accepted in the official mode
+  };
+  const Cas casos[]{
+      {R"(SELECT "Pla"."ND01" FROM "Pla")", false},
+      {R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "nhob" > 0)", false},
+      {R"(SELECT "Pla"."Codi" FROM "Pla" ORDER BY "Pla"."Nh12" DESC)", false},
+      {R"(SELECT "Pla"."SD01", "Pla"."SHOB" FROM "Pla" WHERE "SD12" > 0)", true},
+      {R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "Pla"."Titol" = 'ND01')", true},
+  };
+  for (const Cas& c : casos) {
+    const QString sql = QString::fromUtf8(c.sql);
+    EXPECT_EQ(consultaSegura(comptabilitat(), sql, {}, {}, {1, true}).has_value(), c.oficial)
+        << c.sql;
+    EXPECT_TRUE(consultaSegura(comptabilitat(), sql, {}, {}, {1, false})) << c.sql;
+  }
+}
+
 TEST_F(ConsultaTest, CheckedQueryRefusesWhatTheBuilderNeverWrites) {
   const char* refusats[]{
       R"(SELECT "Pla"."Codi" FROM "Pla"; DELETE FROM "Pla")",

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -242,6 +243,16 @@ TEST_F(FinestraLlistatsTest, ListingShowsTheCompanysOfficialRowsPreviewsAndSaves
       Qt::ItemIsEditable);
   EXPECT_TRUE(w<QPushButton>("btGuardar")->isEnabled());
   EXPECT_FALSE(w<QPushButton>("btSeguent(3)")->isEnabled());
+  // The listing's own connection cannot write the books.
+  QStringList propies;
+  for (const QString& c : QSqlDatabase::connectionNames())
+    if (c.startsWith(u"Llistat-")) propies << c;
+  ASSERT_EQ(propies.size(), 1);
+  QSqlQuery escriptura(QSqlDatabase::database(propies[0]));
+  EXPECT_FALSE(escriptura.exec(QStringLiteral("DELETE FROM \"Apunts\"")));
+  EXPECT_EQ(
+      data::valor(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\""), {}).toInt(),
+      5);
 
   // Hiding grid columns leaves the drawn listing whole.
   auto* g = w<QTableView>("dbGrid");
@@ -355,10 +366,129 @@ TEST_F(FinestraLlistatsTest, FailuresOfTheQueryAreToldAndTheWindowStays) {
   EXPECT_FALSE(InstanciaPerDefecte(QStringLiteral("Vista")));
 }
 
+TEST_F(FinestraLlistatsTest, AFailedRunLeavesNothingToPrintOrSave) {
+  ImprimirTaules t;
+  finestra = &t;
+  llistatAmbParametre();
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  ASSERT_EQ(files().size(), 2);
+  // Back to the first step for a table the journal has no relation with.
+  clic("btAnterior(3)");
+  clic("btAnterior(2)");
+  clic("btAnterior(1)");
+  triarTaula(QStringLiteral("PATRONS"));
+  w<QListWidget>("llCampsTriar")->setCurrentRow(0);
+  clic("btAfe");
+  clic("btSeguent(0)");
+  clic("btSeguent(1)");
+  respondre("50");
+  missatges.clear();
+  clic("btSeguent(2)");
+  EXPECT_EQ(missatges, QStringList{"No s'ha pogut crear la consulta|No es troben les relacions "
+                                   "entre les taules escollides."});
+  // The rows of the earlier listing are gone with it.
+  EXPECT_TRUE(files().isEmpty());
+  EXPECT_EQ(w<QLabel>("lbNR")->text(), u"0\\0");
+  EXPECT_FALSE(w<QPushButton>("btGuardar")->isEnabled());
+  missatges.clear();
+  clic("btImprimir(1)");
+  EXPECT_EQ(missatges, QStringList{"Tessimor| NO hi han camps a imprimir"});
+  EXPECT_FALSE(InstanciaPerDefecte(QStringLiteral("Vista")));
+  clic("btImprimir(0)");
+  EXPECT_EQ(missatges.size(), 2);
+}
+
+TEST_F(FinestraLlistatsTest, TheOfficialModeOffersNoSpecialTotals) {
+  for (const bool oficial : {true, false}) {
+    estat().ModeOficial = oficial;
+    ImprimirTaules t;
+    finestra = &t;
+    triarTaula(QStringLiteral("PLA COMPTABLE"));
+    auto* l = w<QListWidget>("llCampsTriar");
+    EXPECT_EQ(l->findItems("Pla.SD01", Qt::MatchExactly).size(), 1) << oficial;
+    for (const char* c : {"Pla.NDOB", "Pla.NHOB", "Pla.ND01", "Pla.NH12"})
+      EXPECT_EQ(l->findItems(QString::fromLatin1(c), Qt::MatchExactly).size(), oficial ? 0 : 1)
+          << c << " " << oficial;
+    EXPECT_EQ(l->count(), oficial ? 30 : 56);
+  }
+  estat().ModeOficial = true;
+}
+
+TEST_F(FinestraLlistatsTest, APreviewThatCannotBeDrawnLeavesNoEarlierPagesOnShow) {
+  estat().ModeOficial = false;
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  triar("llCampsTriar", "Pla.Codi");
+  clic("btAfe");
+  clic("btSeguent(0)");
+  clic("btAcabar(1)");
+  ASSERT_EQ(frontal(), u"frTaules(3)");
+  clic("btImprimir(1)");
+  auto* v = qobject_cast<Vista*>(InstanciaPerDefecte(QStringLiteral("Vista")));
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->isVisible());
+  // Every field of the chart: more than a listing holds.
+  clic("btAnterior(3)");
+  clic("btAnterior(2)");
+  clic("btAnterior(1)");
+  clic("btTots");
+  clic("btSeguent(0)");
+  clic("btAcabar(1)");
+  ASSERT_EQ(frontal(), u"frTaules(3)");
+  ASSERT_EQ(w<QTableView>("dbGrid")->model()->columnCount(), 56);
+  missatges.clear();
+  clic("btImprimir(1)");
+  EXPECT_EQ(missatges, QStringList{"Imprimir|Un llistat no pot tenir més de 50 camps."});
+  EXPECT_FALSE(v->isVisible());
+  EXPECT_TRUE(w<QPushButton>("btImprimir(1)")->isEnabled());
+  clic("btImprimir(0)");
+  EXPECT_EQ(missatges.size(), 2);
+  estat().ModeOficial = true;
+}
+
+TEST_F(FinestraLlistatsTest, CapMovesTheFieldsOfTheLaterRowsUp) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  clic("btTots");
+  clic("btSeguent(0)");
+  const QStringList camps{"Pla.Empresa", "Pla.AnyTreball", "Pla.Codi", "Pla.Titol"};
+  struct Cas {
+    const char* combo;
+    int files;
+    int fila;  // where "(Cap)" is chosen
+  };
+  for (const Cas& c : {Cas{"cbOrdre(%1)", 4, 0}, {"cbCampC(%1)", 5, 1}}) {
+    if (QString::fromLatin1(c.combo).startsWith(u"cbCampC")) clic("btSeguent(1)");
+    auto nom = [&c](int i) { return QString::fromLatin1(c.combo).arg(i); };
+    const int usades = c.files - 1;
+    for (int i = 0; i < usades; ++i) combo(nom(i), camps[i]);
+    EXPECT_TRUE(w<QComboBox>(nom(usades))->isEnabled()) << c.combo;
+    if (c.files == 5) w<QLineEdit>("teComparat(1)")->setText("x");
+    if (c.files == 4) w<QCheckBox>("ckDireccio(1)")->setChecked(true);
+    combo(nom(c.fila), QStringLiteral("(Cap)"));
+    for (int i = 0; i < usades; ++i) {
+      const QString esperat = i < c.fila ? camps[i] : camps.value(i + 1);
+      EXPECT_EQ(w<QComboBox>(nom(i))->currentText(), i == usades - 1 ? QString() : esperat)
+          << c.combo << " row " << i;
+    }
+    // The row after the last used one is open, the one after it closed.
+    EXPECT_TRUE(w<QComboBox>(nom(usades - 1))->isEnabled()) << c.combo;
+    EXPECT_FALSE(w<QComboBox>(nom(usades))->isEnabled()) << c.combo;
+    // Operators, values and directions stay in their rows.
+    if (c.files == 5) {
+      EXPECT_EQ(w<QLineEdit>("teComparat(1)")->text(), u"x");
+    } else {
+      EXPECT_TRUE(w<QCheckBox>("ckDireccio(1)")->isChecked());
+    }
+  }
+}
+
 TEST_F(FinestraLlistatsTest, PreviewZoomAndPageBoxes) {
   Vista v;
   QList<listings::PaginaLlistat> pagines;
-  for (int i = 0; i < 3; ++i) pagines.append({QSizeF(6000, 9000), {}, {}});
+  for (int i = 0; i < 3; ++i) pagines.append({QSizeF(6000, 9000), {}, {}, {}});
   v.mostrarPagines(pagines);
   auto* pag = v.findChild<QLineEdit*>("tePagina");
   auto* lb = v.findChild<QLabel*>("lbPagines");

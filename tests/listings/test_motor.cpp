@@ -2,10 +2,12 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include "listings/ImpressioLlistat.h"
 #include "listings/MotorLlistat.h"
 #include "listings/TotalsLlistat.h"
+#include "platform/reports/Informe.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -234,6 +236,56 @@ TEST_F(MotorTest, EmptyResultDrawsNoPage) {
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.pagines, 0);
   EXPECT_TRUE(d.pagines.isEmpty());
+}
+
+TEST_F(MotorTest, ThePageGoesToTheReportEngineWithItsStylesAndRules) {
+  exec("INSERT INTO L VALUES ('4300001', 'Venda', 1234.5, 1234, '2026-01-02', NULL)");
+  DestinacioPagines d;
+  ASSERT_TRUE(dibuixar(d).ok);
+  const PaginaLlistat& p = d.pagines.at(0);
+  const informes::Pagina r = paginaInforme(p);
+  constexpr double kMm = 25.4 / 1440;
+  EXPECT_NEAR(r.mida.width(), 210, 0.1);
+  EXPECT_NEAR(r.mida.height(), 297, 0.1);
+  ASSERT_EQ(r.elements.size(), p.textos.size());
+  for (qsizetype i = 0; i < p.textos.size(); ++i) {
+    const TextPagina& t = p.textos[i];
+    const informes::Element& e = r.elements[i];
+    EXPECT_EQ(e.text, t.text);
+    EXPECT_NEAR(e.rect.left(), t.x * kMm, 1e-9) << t.text.toStdString();
+    EXPECT_NEAR(e.rect.top(), t.y * kMm, 1e-9) << t.text.toStdString();
+    EXPECT_EQ(e.negreta, t.negreta);
+    EXPECT_EQ(e.cursiva, t.cursiva);
+    EXPECT_EQ(e.mida, t.mida);
+    // Nothing of a listing's row is cut by its box.
+    EXPECT_GT(e.rect.width(), r.mida.width());
+  }
+  // The two rules of the header, then the one under the group heading.
+  ASSERT_EQ(r.linies.size(), 3);
+  const TextPagina* grup = p.busca("Sub: 4300001");
+  ASSERT_TRUE(grup);
+  Superficie s({1, 1});
+  s.setMida(12);
+  s.setNegreta(true);
+  const QLineF sota = r.linies[2];
+  EXPECT_NEAR(sota.x1(), grup->x * kMm, 1e-9);
+  EXPECT_NEAR(sota.x2() - sota.x1(), s.ampleText(grup->text) * kMm, 1e-6);
+  EXPECT_EQ(sota.y1(), sota.y2());
+  EXPECT_GT(sota.y1(), grup->y * kMm);
+  EXPECT_LT(sota.y1(), (grup->y + s.alcadaLinia()) * kMm);
+
+  // The PDF carries the italic headings in the italic face.
+  QTemporaryDir dir;
+  QSqlQuery q(QSqlDatabase::database(kConn));
+  ASSERT_TRUE(q.exec("SELECT Sub, Conc, Deure, N, D FROM L"));
+  const Impressio pdf = llistatPdf(q, cols, o, 1, 1, dir.filePath("l.pdf"));
+  ASSERT_TRUE(pdf.dibuix.ok) << pdf.error.toStdString();
+  QFile f(pdf.cami);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray b = f.readAll();
+  EXPECT_TRUE(b.contains("/FontName /LiberationSans-Italic")) << "italic";
+  EXPECT_TRUE(b.contains("/FontName /LiberationSans-Bold")) << "bold";
+  EXPECT_TRUE(b.contains("/ItalicAngle -12"));
 }
 
 TEST_F(MotorTest, PdfHoldsThePagesOfTheRange) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPageLayout>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <functional>
 
 #include "data/BaseDades.h"
@@ -12,7 +14,9 @@
 #include "invoices/Llibres.h"
 #include "ledger/DiariLogica.h"
 #include "platform/reports/Informe.h"
+#include "platform/reports/VistaPrevia.h"
 #include "shell/Estat.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -386,3 +390,48 @@ TEST_F(PaginesDissenys, CapTextNoSurtDeLaSevaCapsaNiTrepitjaUnAltre) {
 }
 
 }  // namespace
+
+// The preview draws every sheet in its report's own size and orientation:
+// the trial balance and the journal book landscape, the ledger and the
+// balance sheet portrait.
+TEST_F(PaginesDissenys, LaVistaPreviaMostraCadaInformeEnLaSevaOrientacio) {
+  tessimor::test::AvisosQt avisos;
+  struct Orientacio {
+    const char* fitxer;
+    bool apaisat;
+  };
+  const QMap<int, QString> totals{{0, QStringLiteral("Empresa=1")},
+                                  {1, QStringLiteral("Titol='EXERCICI 2026'")},
+                                  {2, QStringLiteral("Pagina=1")}};
+  for (const Orientacio& o : {Orientacio{"bss.rpt", true}, Orientacio{"diari.rpt", true},
+                              Orientacio{"major.rpt", false}, Orientacio{"bap.rpt", false}}) {
+    SCOPED_TRACE(o.fitxer);
+    Informe inf;
+    inf.setFitxer(QString::fromUtf8(o.fitxer));
+    const QString nom = inf.nomFitxer();
+    if (nom == QLatin1String("diari.rpt") || nom == QLatin1String("major.rpt")) {
+      ledger::prepararLlibre(
+          inf,
+          nom == QLatin1String("diari.rpt") ? ledger::LlibreDiari::Diari
+                                            : ledger::LlibreDiari::Major,
+          criterisLlibre(),
+          {estat().CamiComptabilitat, estat().CamiFacturacio, QStringLiteral("."), {}});
+    } else {
+      omplirTemporal(5, {QStringLiteral("4300000001"), QStringLiteral("CLIENT")}, 3, 8);
+      inf.setFontDades(0, data::kConnFacturacio);
+      inf.setFontDades(1, data::kConnTemporal);
+      for (auto it = totals.cbegin(); it != totals.cend(); ++it)
+        inf.setFormula(it.key(), it.value());
+    }
+    informes::VistaPrevia vista;
+    ASSERT_TRUE(vista.carregar(inf));
+    ASSERT_GT(vista.nombrePagines(), 0);
+    EXPECT_EQ(vista.pagina(0).mida.width() > vista.pagina(0).mida.height(), o.apaisat);
+    // The sheet on screen, and the one a print from the preview starts on.
+    const QWidget* full = vista.findChild<QScrollArea*>()->widget();
+    EXPECT_EQ(full->width() > full->height(), o.apaisat) << full->width() << "x" << full->height();
+    EXPECT_EQ(informes::disposicioPagina(vista.pagina(0)).orientation() == QPageLayout::Landscape,
+              o.apaisat);
+    vista.close();
+  }
+}

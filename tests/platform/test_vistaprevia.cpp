@@ -35,6 +35,15 @@ ModelPagines dissenyLlarg(const Informe& inf) {
 
 const bool registrat = registrarDisseny(QStringLiteral("previa.rpt"), dissenyLlarg);
 
+// The same pages, then a failure to read the rest of its data.
+const bool registratFallat =
+    registrarDisseny(QStringLiteral("fallat.rpt"), [](const Informe& inf) -> ModelPagines {
+      Composicio c(QSizeF(297.0, 210.0));
+      const int linies = inf.formula(QStringLiteral("Linies")).toInt();
+      for (int i = 1; i <= linies; ++i) c.fila({{c.esquerra(), 40}}, {QString::number(i)});
+      throw ErrorInforme{QStringLiteral("No s'han pogut llegir les dades.")};
+    });
+
 QStringList avisos;
 
 // Refused connections and layout warnings fail the test that caused them.
@@ -155,4 +164,45 @@ TEST_F(VistaPreviaTest, SenseImpressoraImprimirObreLaVistaPrevia) {
   setSortida(Sortida::Cap);
   EXPECT_TRUE(vista);
   EXPECT_GE(darreraImpressio().nombrePagines, 1);
+}
+
+TEST_F(VistaPreviaTest, UnDissenyQueFallaNoDeixaResALaVistaNiALaImpressora) {
+  ASSERT_TRUE(registratFallat);
+  inf_.setFitxer(QStringLiteral("fallat.rpt"));
+  {
+    VistaPrevia vista;
+    bool mostrada = false;
+    QObject::connect(&vista, &VistaPrevia::primeraPaginaMostrada, [&] { mostrada = true; });
+    EXPECT_FALSE(vista.carregar(inf_));
+    EXPECT_TRUE(mostrada);  // the pages before the failure had begun to show
+    EXPECT_EQ(inf_.error(), QStringLiteral("No s'han pogut llegir les dades."));
+    EXPECT_EQ(vista.nombrePagines(), 0);
+    EXPECT_FALSE(vista.isVisible());
+    EXPECT_EQ(vista.pagina(0).elements.size(), 0);
+  }
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  const QString cami = dir.filePath(QStringLiteral("fallat.pdf"));
+  pdf.setOutputFileName(cami);
+  EXPECT_EQ(inf_.imprimirA(pdf), 3);
+  EXPECT_FALSE(QFile::exists(cami));
+  EXPECT_EQ(darreraImpressio().nombrePagines, 0);
+  EXPECT_EQ(darreraImpressio().error, inf_.error());
+
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // No printer: the preview stands in, and is withdrawn with the failure.
+    setSortida(Sortida::Impressora);
+    EXPECT_EQ(inf_.imprimir(), 3);
+    setSortida(Sortida::Cap);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      EXPECT_FALSE(qobject_cast<VistaPrevia*>(w) && w->isVisible());
+  }
+  // The layout that reads its data prints again.
+  inf_.setFitxer(QStringLiteral("previa.rpt"));
+  EXPECT_EQ(inf_.imprimirA(pdf), 0);
+  EXPECT_TRUE(inf_.error().isEmpty());
+  EXPECT_TRUE(QFile::exists(cami));
 }
