@@ -62,8 +62,16 @@ QStringList defectes(const ModelPagines& pagines) {
       const QRectF t = tinta(e);
       for (const auto& [altra, text] : tintes) {
         const QRectF x = t.intersected(altra);
-        if (x.width() > 0.01 && x.height() > 0.01)
+        if (x.width() > 0.01 && x.height() > 0.01) {
           r << on + QStringLiteral(": damunt de \"%1\"").arg(text);
+          continue;
+        }
+        // Two texts of one line keep a gap: "SubcompteDescripció" reads as one word.
+        const bool mateixaLinia =
+            t.top() < altra.bottom() - 0.01 && altra.top() < t.bottom() - 0.01;
+        const double separacio = qMax(t.left() - altra.right(), altra.left() - t.right());
+        if (mateixaLinia && separacio >= -0.01 && separacio < 0.5)
+          r << on + QStringLiteral(": enganxat a \"%1\"").arg(text);
       }
       tintes.append({t, e.text});
     }
