@@ -38,7 +38,7 @@ int dadesEmpresa(const Informe& inf) {
   const int fila =
       dissenys::valorLlegit(
           inf, 0, QStringLiteral("SELECT \"DadesEmpresa\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-          {empresa})
+          {empresa}, QStringLiteral("les dades de l'empresa"))
           .toInt();
   return fila > 0 ? fila : empresa;
 }
@@ -140,7 +140,7 @@ QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
   sql += perData ? QStringLiteral(" ORDER BY h.\"Data\", h.\"Factura\"")
                  : QStringLiteral(" ORDER BY h.\"%1\", h.\"Data\"").arg(codi);
   QList<Factura> r;
-  dissenys::Lectura q(inf, 0, sql, v);
+  dissenys::Lectura q(inf, 0, sql, v, QStringLiteral("les factures"));
   while (q.seguent()) {
     Factura f;
     f.data = data::dataDeSql(q.valor(0));
@@ -378,7 +378,8 @@ informes::ModelPagines dissenyDespeses(const Informe& inf) {
   for (int i = 1; i <= 16; ++i)
     sql += QStringLiteral("\"Camp%1\"%2").arg(i).arg(i < 16 ? ", " : "");
   sql += QStringLiteral(" FROM \"Temporal\" WHERE \"Empresa\" = ? ORDER BY rowid");
-  dissenys::Lectura q(inf, 1, sql, {inf.formula(QStringLiteral("Empresa")).toInt()});
+  dissenys::Lectura q(inf, 1, sql, {inf.formula(QStringLiteral("Empresa")).toInt()},
+                      QStringLiteral("les files del llibre de despeses"));
   while (q.seguent()) {
     c.reservar(2 * kAlt + 0.5);  // both lines of a row on one page
     QStringList t{q.valor(0).toString(), q.valor(1).toString()};

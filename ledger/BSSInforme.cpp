@@ -51,7 +51,7 @@ informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
                       QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", "
                                      "\"Camp5\", \"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" "
                                      "WHERE \"Empresa\" = ? ORDER BY \"Camp1\""),
-                      {empresa.toInt()});
+                      {empresa.toInt()}, QStringLiteral("les files del balanç de sumes i saldos"));
   while (q.seguent()) {
     QStringList textos;
     for (int i = 0; i < (acumulats ? 8 : 5); ++i) textos << q.valor(i).toString();

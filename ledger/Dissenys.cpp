@@ -42,21 +42,19 @@ void capcalera(informes::Composicio& k, const QString& empresa, const QString& t
   k.avancar(8);
 }
 
+QString textNoImprimit(const informes::Informe& inf) {
+  QString text = QStringLiteral("No s'ha pogut imprimir el llistat.");
+  if (!inf.error().isEmpty()) text += QLatin1Char('\n') + inf.error();
+  return text;
+}
+
 QString import(double valor) { return textImportCarregat(valor, estat().DecimalsTreball); }
 
 double llegirImport(const QString& t) { return ledger::importFormula(t); }
 
-namespace {
-
-[[noreturn]] void fallar(const QString& error) {
-  throw informes::ErrorInforme{
-      QStringLiteral("No s'han pogut llegir les dades de l'informe (%1).").arg(error)};
-}
-
-}  // namespace
-
 Lectura::Lectura(const informes::Informe& inf, int font, const QString& sql,
-                 const QVariantList& valors) {
+                 const QVariantList& valors, const QString& que)
+    : que_(que) {
   QSqlDatabase db = inf.connexio(font);
   if (!db.isValid() || !db.isOpen()) {
     const QString nom = inf.fontDades(font).trimmed();
@@ -69,6 +67,10 @@ Lectura::Lectura(const informes::Informe& inf, int font, const QString& sql,
   if (!data::consulta(q_, sql, valors, &error)) fallar(error);
 }
 
+void Lectura::fallar(const QString& error) const {
+  throw informes::ErrorInforme{QStringLiteral("No s'han pogut llegir %1 (%2).").arg(que_, error)};
+}
+
 bool Lectura::seguent() {
   if (q_.next()) return true;
   // The end of the rows, or a failure while reading them.
@@ -77,23 +79,17 @@ bool Lectura::seguent() {
 }
 
 QVariant valorLlegit(const informes::Informe& inf, int font, const QString& sql,
-                     const QVariantList& valors, const QVariant& perDefecte) {
-  Lectura l(inf, font, sql, valors);
+                     const QVariantList& valors, const QString& que, const QVariant& perDefecte) {
+  Lectura l(inf, font, sql, valors, que);
   return l.seguent() ? l.valor(0) : perDefecte;
 }
 
 QString nomEmpresa(const informes::Informe& inf, int font, int empresa) {
   return valorLlegit(inf, font,
                      QStringLiteral("SELECT \"Nom\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-                     {empresa})
+                     {empresa}, QStringLiteral("el nom de l'empresa"))
       .toString()
       .trimmed();
-}
-
-QString missatgeNoImprimit(const informes::Informe& inf) {
-  QString text = QStringLiteral("No s'ha pogut imprimir el llistat.");
-  if (!inf.error().isEmpty()) text += QLatin1Char('\n') + inf.error();
-  return text;
 }
 
 }  // namespace dissenys

@@ -271,7 +271,7 @@ void BAP::ImprimirBalanc() {
   const int resultat = inf.imprimir();
   estat().Comptador = static_cast<int16_t>(resultat);
   if (resultat != 0)
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), dissenys::missatgeNoImprimit(inf),
+    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), dissenys::textNoImprimit(inf),
              QMessageBox::Ok, this);
 }
 

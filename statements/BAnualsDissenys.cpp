@@ -53,7 +53,7 @@ informes::ModelPagines dissenyAnual(const informes::Informe& inf, bool situacio)
                       QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp4\", \"Camp5\", "
                                      "\"Camp6\", \"Camp7\" FROM \"Temporal\" WHERE \"Empresa\" = ? "
                                      "ORDER BY \"Camp3\", \"Camp2\", \"Camp5\""),
-                      {empresa});
+                      {empresa}, QStringLiteral("les files del balanç anual"));
   QString costat;
   while (q.seguent()) {
     const QString lletra = q.valor(0).toString();

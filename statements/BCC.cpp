@@ -196,7 +196,7 @@ void BCC::ImprimirResum() {
   const int resultat = inf.imprimir();
   estat().Comptador = static_cast<int16_t>(resultat);
   if (resultat != 0)
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), dissenys::missatgeNoImprimit(inf),
+    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), dissenys::textNoImprimit(inf),
              QMessageBox::Ok, this);
 }
 

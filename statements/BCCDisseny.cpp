@@ -54,7 +54,7 @@ informes::ModelPagines dissenyResumCentres(const informes::Informe& inf) {
                       QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", "
                                      "\"Camp5\", \"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" "
                                      "WHERE \"Empresa\" = ? ORDER BY \"Camp1\""),
-                      {empresa});
+                      {empresa}, QStringLiteral("les files del resum per centres de cost"));
   while (q.seguent()) {
     QStringList textos;
     for (int i = 0; i < 2 + nImports; ++i) textos << q.valor(i).toString();

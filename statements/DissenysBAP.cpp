@@ -60,7 +60,7 @@ informes::ModelPagines dissenyBalanc(const informes::Informe& inf, bool situacio
                       QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp4\", \"Camp5\", "
                                      "\"Camp6\" FROM \"Temporal\" WHERE \"Empresa\" = ? "
                                      "ORDER BY \"Camp3\", \"Camp2\", \"Camp5\""),
-                      {empresa});
+                      {empresa}, QStringLiteral("les files del balanç"));
   QString costat;
   while (q.seguent()) {
     const QString lletra = q.valor(0).toString();

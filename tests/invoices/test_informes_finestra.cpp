@@ -202,6 +202,21 @@ TEST_F(FinestraInformes, AFailedPrintIsReportedInEveryMode) {
   informes::setCarpetaPdf(QString());
 }
 
+TEST_F(FinestraInformes, ABookWhoseInvoicesCannotBeReadSaysWhyAndPrintsNothing) {
+  tessimor::test::AvisosQt avisos;
+  ASSERT_TRUE(
+      ::data::executar(facturacio(), QStringLiteral("DROP TABLE \"Històric Factures Clients\"")));
+  auto v = obrir(QStringLiteral("Ingressos"));
+  informes::oblidarDarreraImpressio();
+  v->acceptar();
+  ASSERT_EQ(missatges_.size(), 1);
+  EXPECT_TRUE(missatges_[0].startsWith(QStringLiteral(
+      "Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir les factures (")))
+      << missatges_[0].toStdString();
+  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+  EXPECT_TRUE(v->isEnabled());
+}
+
 TEST_F(FinestraInformes, AFailedExpenseBookPassPrintsNothingStale) {
   // Rows of an earlier report, and an assets table the pass cannot read.
   ASSERT_TRUE(::data::executar(temporal(),
@@ -223,32 +238,6 @@ TEST_F(FinestraInformes, AFailedExpenseBookPassPrintsNothingStale) {
             0);
   EXPECT_TRUE(v->isEnabled());
   EXPECT_FALSE(estat().Ocupat);
-}
-
-TEST_F(FinestraInformes, InvoicesThatCannotBeReadCancelTheBookAndSayWhy) {
-  tessimor::test::AvisosQt avisos;
-  auto v = obrir(QStringLiteral("Ingressos"));
-  ASSERT_TRUE(::data::executar(facturacio(), QStringLiteral("ALTER TABLE \"Històric Factures "
-                                                            "Clients\" RENAME TO \"Fora\"")));
-  informes::oblidarDarreraImpressio();
-  v->acceptar();
-  ASSERT_EQ(missatges_.size(), 1);
-  EXPECT_TRUE(missatges_[0].startsWith(
-      QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir les "
-                     "dades de l'informe (")))
-      << missatges_[0].toStdString();
-  EXPECT_TRUE(missatges_[0].contains(QStringLiteral("Històric Factures Clients")))
-      << missatges_[0].toStdString();
-  EXPECT_EQ(informes::darreraImpressio().fitxer, QStringLiteral("ingressos.rpt"));
-  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
-  EXPECT_TRUE(v->isEnabled());
-  // Readable again: the same window prints.
-  ASSERT_TRUE(::data::executar(facturacio(), QStringLiteral("ALTER TABLE \"Fora\" RENAME TO "
-                                                            "\"Històric Factures Clients\"")));
-  missatges_.clear();
-  v->acceptar();
-  EXPECT_TRUE(missatges_.isEmpty()) << missatges_.join(u'\n').toStdString();
-  EXPECT_EQ(informes::darreraImpressio().pagines.size(), 1);
 }
 
 TEST_F(FinestraInformes, AFailedVatSummaryPrintsNothing) {

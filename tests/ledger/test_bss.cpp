@@ -257,8 +257,8 @@ TEST_F(FinestraBSS, UnBalancQueNoEsPotLlegirNoSImprimeixIDiuPerQue) {
   fill<QPushButton>(*w, "btAceptar")->click();
   ASSERT_EQ(missatges_.size(), 1);
   EXPECT_TRUE(missatges_.first().startsWith(
-      QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir les "
-                     "dades de l'informe (")))
+      QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir el "
+                     "nom de l'empresa (")))
       << missatges_.first().toStdString();
   EXPECT_EQ(informes::darreraImpressio().fitxer, QStringLiteral("bss.rpt"));
   EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());

@@ -184,6 +184,8 @@ TEST_F(ConsultaTest, FilterValuesAreBoundByTheFieldsType) {
        {"2|2"}},
       {{{"Apunts.Concepte", "LIKE", "%abril", ""}, {"Apunts.Apunt", "=", "1", "O"}},
        {"1|1", "2|1", "2|2"}},
+      // Case and accents folded as the text columns compare.
+      {{{"Apunts.Concepte", "LIKE", "FACTURA D'ÀBRIL", ""}}, {"2|1", "2|2"}},
       // "(Tots)" with a number leaves the dates out and compares the rest.
       {{{"(Tots)", "=", "250", ""}}, {"2|1"}},
       {{{"(Tots)", "=", "31/12/1998", ""}}, {"1|1", "1|2"}},

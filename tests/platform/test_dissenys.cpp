@@ -66,8 +66,16 @@ QStringList defectes(const ModelPagines& pagines) {
       const QRectF t = tinta(e);
       for (const auto& [altra, text] : tintes) {
         const QRectF x = t.intersected(altra);
-        if (x.width() > 0.01 && x.height() > 0.01)
+        if (x.width() > 0.01 && x.height() > 0.01) {
           r << on + QStringLiteral(": damunt de \"%1\"").arg(text);
+          continue;
+        }
+        // Two texts of one line keep a gap: "SubcompteDescripció" reads as one word.
+        const bool mateixaLinia =
+            t.top() < altra.bottom() - 0.01 && altra.top() < t.bottom() - 0.01;
+        const double separacio = qMax(t.left() - altra.right(), altra.left() - t.right());
+        if (mateixaLinia && separacio >= -0.01 && separacio < 0.5)
+          r << on + QStringLiteral(": enganxat a \"%1\"").arg(text);
       }
       tintes.append({t, e.text});
     }
@@ -385,6 +393,47 @@ TEST_F(PaginesDissenys, CapTextNoSurtDeLaSevaCapsaNiTrepitjaUnAltre) {
   }
 }
 
+// A layout whose data cannot be read cancels its report and says why; no
+// empty book stands for it.
+TEST_F(PaginesDissenys, ALayoutThatCannotReadItsDataCancelsTheReportAndSaysWhy) {
+  for (const char* taula : {"Històric Factures Clients", "Històric Factures Proveïdors"})
+    ASSERT_TRUE(data::executar(facturacio(),
+                               QStringLiteral("DROP TABLE \"%1\"").arg(QString::fromUtf8(taula))));
+  ASSERT_TRUE(data::executar(temporal(), QStringLiteral("DROP TABLE \"Temporal\"")));
+  const struct {
+    const char* fitxer;
+    const char* que;
+  } casos[] = {
+      {"bss.rpt", "les files del balanç de sumes i saldos"},
+      {"bcc.rpt", "les files del resum per centres de cost"},
+      {"bap.rpt", "les files del balanç"},
+      {"bpg.rpt", "les files del balanç"},
+      {"bapAnual.rpt", "les files del balanç anual"},
+      {"bpgAnual.rpt", "les files del balanç anual"},
+      {"Despeses.rpt", "les files del llibre de despeses"},
+      {"FacturesClients.rpt", "les factures"},
+      {"FacturesProveïdors.rpt", "les factures"},
+      {"ResumFacturesclients.rpt", "les factures"},
+      {"ResumFacturesProveïdors.rpt", "les factures"},
+      {"FacturesClientsIVA.rpt", "les factures"},
+      {"FacturesProveïdorsIVA.rpt", "les factures"},
+      {"Ingressos.rpt", "les factures"},
+  };
+  for (const auto& cas : casos) {
+    SCOPED_TRACE(cas.fitxer);
+    Informe inf;
+    inf.setFitxer(QString::fromUtf8(cas.fitxer));
+    inf.setFontDades(0, data::kConnFacturacio);
+    inf.setFontDades(1, data::kConnTemporal);
+    inf.setFormula(0, QStringLiteral("Empresa=1"));
+    EXPECT_TRUE(inf.paginar().isEmpty());
+    EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ") +
+                                       QString::fromUtf8(cas.que) + QStringLiteral(" (")))
+        << inf.error().toStdString();
+    EXPECT_EQ(inf.imprimir(), 3);
+  }
+}
+
 }  // namespace
 
 // The preview draws every sheet in its report's own size and orientation:
@@ -543,7 +592,7 @@ TEST_F(LecturaDissenys, UnDissenyQueNoPotLlegirLesDadesNoImprimeixRes) {
   inf.setFontDades(1, absent);
   informes::setSortida(informes::Sortida::Cap);
   EXPECT_EQ(inf.imprimir(), 3);
-  EXPECT_EQ(inf.error(), QStringLiteral("No s'han pogut llegir les dades de l'informe (la base de "
+  EXPECT_EQ(inf.error(), QStringLiteral("No s'han pogut llegir les files del balanç (la base de "
                                         "dades %1 no és accessible).")
                              .arg(absent));
   EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
@@ -557,7 +606,8 @@ const bool kFilaFallida = informes::registrarDisseny(
       dissenys::Lectura q(
           inf, 1,
           QStringLiteral("WITH t(n) AS (VALUES (1), (2), (3)) SELECT CASE WHEN n "
-                         "< 3 THEN n ELSE abs(-9223372036854775807 - 1) END FROM t"));
+                         "< 3 THEN n ELSE abs(-9223372036854775807 - 1) END FROM t"),
+          {}, QStringLiteral("les files de prova"));
       while (q.seguent()) c.fila({{c.esquerra(), 40}}, {q.valor(0).toString()});
       return c.acabar();
     });
@@ -567,8 +617,7 @@ TEST_F(LecturaDissenys, UnaFilaQueNoEsPotLlegirTambeCancelaLaImpressio) {
   Informe inf;
   preparar(inf, QStringLiteral("filafallida.rpt"));
   EXPECT_EQ(inf.imprimir(), 3);
-  EXPECT_TRUE(
-      inf.error().startsWith(QStringLiteral("No s'han pogut llegir les dades de l'informe (")))
+  EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir les files de prova (")))
       << inf.error().toStdString();
   EXPECT_TRUE(inf.error().contains(QStringLiteral("overflow"))) << inf.error().toStdString();
   EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
