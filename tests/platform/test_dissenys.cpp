@@ -393,47 +393,6 @@ TEST_F(PaginesDissenys, CapTextNoSurtDeLaSevaCapsaNiTrepitjaUnAltre) {
   }
 }
 
-// A layout whose data cannot be read cancels its report and says why; no
-// empty book stands for it.
-TEST_F(PaginesDissenys, ALayoutThatCannotReadItsDataCancelsTheReportAndSaysWhy) {
-  for (const char* taula : {"Històric Factures Clients", "Històric Factures Proveïdors"})
-    ASSERT_TRUE(data::executar(facturacio(),
-                               QStringLiteral("DROP TABLE \"%1\"").arg(QString::fromUtf8(taula))));
-  ASSERT_TRUE(data::executar(temporal(), QStringLiteral("DROP TABLE \"Temporal\"")));
-  const struct {
-    const char* fitxer;
-    const char* que;
-  } casos[] = {
-      {"bss.rpt", "les files del balanç de sumes i saldos"},
-      {"bcc.rpt", "les files del resum per centres de cost"},
-      {"bap.rpt", "les files del balanç"},
-      {"bpg.rpt", "les files del balanç"},
-      {"bapAnual.rpt", "les files del balanç anual"},
-      {"bpgAnual.rpt", "les files del balanç anual"},
-      {"Despeses.rpt", "les files del llibre de despeses"},
-      {"FacturesClients.rpt", "les factures"},
-      {"FacturesProveïdors.rpt", "les factures"},
-      {"ResumFacturesclients.rpt", "les factures"},
-      {"ResumFacturesProveïdors.rpt", "les factures"},
-      {"FacturesClientsIVA.rpt", "les factures"},
-      {"FacturesProveïdorsIVA.rpt", "les factures"},
-      {"Ingressos.rpt", "les factures"},
-  };
-  for (const auto& cas : casos) {
-    SCOPED_TRACE(cas.fitxer);
-    Informe inf;
-    inf.setFitxer(QString::fromUtf8(cas.fitxer));
-    inf.setFontDades(0, data::kConnFacturacio);
-    inf.setFontDades(1, data::kConnTemporal);
-    inf.setFormula(0, QStringLiteral("Empresa=1"));
-    EXPECT_TRUE(inf.paginar().isEmpty());
-    EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ") +
-                                       QString::fromUtf8(cas.que) + QStringLiteral(" (")))
-        << inf.error().toStdString();
-    EXPECT_EQ(inf.imprimir(), 3);
-  }
-}
-
 }  // namespace
 
 // The preview draws every sheet in its report's own size and orientation:
@@ -524,25 +483,27 @@ TEST_F(LecturaDissenys, UnDissenyQueNoPotLlegirLesDadesNoImprimeixRes) {
     const char* fitxer;
     Base base;
     const char* taula;
+    const char* que;  // what the reason names, when known
   };
   const Cas casos[] = {
-      {"bss.rpt", Temporal, "Temporal"},
-      {"bss.rpt", Facturacio, "Empreses"},  // the company name of the heading
-      {"bcc.rpt", Temporal, "Temporal"},
-      {"bap.rpt", Temporal, "Temporal"},
-      {"bpg.rpt", Temporal, "Temporal"},
-      {"bapAnual.rpt", Temporal, "Temporal"},
-      {"bpgAnual.rpt", Temporal, "Temporal"},
-      {"FacturesClients.rpt", Facturacio, "Històric Factures Clients"},
-      {"FacturesProveïdors.rpt", Facturacio, "Històric Factures Proveïdors"},
-      {"ResumFacturesclients.rpt", Facturacio, "Històric Factures Clients"},
-      {"ResumFacturesProveïdors.rpt", Facturacio, "Històric Factures Proveïdors"},
-      {"FacturesClientsIVA.rpt", Facturacio, "Històric Factures Clients"},
-      {"FacturesProveïdorsIVA.rpt", Facturacio, "Històric Factures Proveïdors"},
-      {"Ingressos.rpt", Facturacio, "Històric Factures Clients"},
-      {"Ingressos.rpt", Facturacio, "Empreses"},  // the company whose customers they are
-      {"Despeses.rpt", Temporal, "Temporal"},
-      {"diari.rpt", Facturacio, "Empreses"},
+      {"bss.rpt", Temporal, "Temporal", "les files del balanç de sumes i saldos"},
+      {"bss.rpt", Facturacio, "Empreses", "el nom de l'empresa"},  // of the heading
+      {"bcc.rpt", Temporal, "Temporal", "les files del resum per centres de cost"},
+      {"bap.rpt", Temporal, "Temporal", "les files del balanç"},
+      {"bpg.rpt", Temporal, "Temporal", "les files del balanç"},
+      {"bapAnual.rpt", Temporal, "Temporal", "les files del balanç anual"},
+      {"bpgAnual.rpt", Temporal, "Temporal", "les files del balanç anual"},
+      {"FacturesClients.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      {"FacturesProveïdors.rpt", Facturacio, "Històric Factures Proveïdors", "les factures"},
+      {"ResumFacturesclients.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      {"ResumFacturesProveïdors.rpt", Facturacio, "Històric Factures Proveïdors", "les factures"},
+      {"FacturesClientsIVA.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      {"FacturesProveïdorsIVA.rpt", Facturacio, "Històric Factures Proveïdors", "les factures"},
+      {"Ingressos.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      // the company whose customers they are
+      {"Ingressos.rpt", Facturacio, "Empreses", nullptr},
+      {"Despeses.rpt", Temporal, "Temporal", "les files del llibre de despeses"},
+      {"diari.rpt", Facturacio, "Empreses", "el nom de l'empresa"},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -569,6 +530,10 @@ TEST_F(LecturaDissenys, UnDissenyQueNoPotLlegirLesDadesNoImprimeixRes) {
     EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ")) &&
                 inf.error().contains(taula))
         << inf.error().toStdString();
+    if (cas.que)
+      EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ") +
+                                         QString::fromUtf8(cas.que) + QStringLiteral(" (")))
+          << inf.error().toStdString();
     const QString pdf = dir.filePath(QFileInfo(inf.nomFitxer()).completeBaseName() + ".pdf");
     QFile antic(pdf);
     ASSERT_TRUE(antic.open(QIODevice::WriteOnly));
