@@ -13,6 +13,7 @@
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -202,6 +203,7 @@ TEST_F(FinestraInformes, AFailedPrintIsReportedInEveryMode) {
 }
 
 TEST_F(FinestraInformes, ABookWhoseInvoicesCannotBeReadSaysWhyAndPrintsNothing) {
+  tessimor::test::AvisosQt avisos;
   ASSERT_TRUE(
       ::data::executar(facturacio(), QStringLiteral("DROP TABLE \"Històric Factures Clients\"")));
   auto v = obrir(QStringLiteral("Ingressos"));
