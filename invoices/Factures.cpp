@@ -95,7 +95,9 @@ void Factures::construir() {
   cap->addWidget(etiqueta(QStringLiteral("Data")), 0, 1);
   cap->addWidget(etiqueta(QStringLiteral("Referencia")), 0, 2);
   QLineEdit* numero = caixa(0);
-  numero->setStyleSheet(QStringLiteral("background-color: #c0c0c0"));
+  // Grey, and the number of a reloaded invoice (the box disabled) still reads.
+  numero->setStyleSheet(QStringLiteral(
+      "QLineEdit { background-color: #c0c0c0 } QLineEdit:disabled { color: #404040 }"));
   cap->addWidget(numero, 1, 0);
   QLineEdit* data = caixa(1);
   data->setReadOnly(true);

@@ -14,6 +14,7 @@
 
 #include "data/BaseDades.h"
 #include "invoices/Llibres.h"
+#include "ledger/Dissenys.h"
 #include "ledger/Periode.h"
 #include "platform/reports/Informe.h"
 #include "shell/Buscar.h"
@@ -348,14 +349,12 @@ void avisarFallada(QWidget* pare, const QString& text, const QString& error = QS
            error.isEmpty() ? text : text + QLatin1Char('\n') + error, QMessageBox::Ok, pare);
 }
 
-const QString kNoImprimit = QStringLiteral("No s'ha pogut imprimir el llistat.");
-
 }  // namespace
 
 void InformesFactures::imprimir(informes::Informe& inf) {
   const int resultat = inf.imprimir();
   estat().Comptador = static_cast<int16_t>(resultat);
-  if (resultat != 0) avisarFallada(this, kNoImprimit);
+  if (resultat != 0) avisarFallada(this, dissenys::textNoImprimit(inf));
 }
 
 void InformesFactures::ImprimirLlistatFactures() {

@@ -2,8 +2,8 @@
 // books. The listings read the invoice headers of data file 0 and select them
 // by the formula fields the window hands over; the expense book prints the
 // rows of Temporal (data file 1). Amounts print with the working decimals.
+// Data that cannot be read cancel the print (dissenys::Lectura).
 
-#include <QSqlQuery>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -26,11 +26,7 @@ QString imp(double v) { return dissenys::import(v); }
 double arr(double v) { return data::arrodonir(v, estat().DecimalsTreball); }
 
 QString nomEmpresa(const Informe& inf) {
-  return data::valor(inf.connexio(0),
-                     QStringLiteral("SELECT \"Nom\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-                     {inf.formula(QStringLiteral("Empresa")).toInt()})
-      .toString()
-      .trimmed();
+  return dissenys::nomEmpresa(inf, 0, inf.formula(QStringLiteral("Empresa")).toInt());
 }
 
 // The company whose customers and suppliers the invoices name: the one handed
@@ -40,9 +36,9 @@ int dadesEmpresa(const Informe& inf) {
   if (donada > 0) return donada;
   const int empresa = inf.formula(QStringLiteral("Empresa")).toInt();
   const int fila =
-      data::valor(inf.connexio(0),
-                  QStringLiteral("SELECT \"DadesEmpresa\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-                  {empresa})
+      dissenys::valorLlegit(
+          inf, 0, QStringLiteral("SELECT \"DadesEmpresa\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
+          {empresa}, QStringLiteral("les dades de l'empresa"))
           .toInt();
   return fila > 0 ? fila : empresa;
 }
@@ -144,38 +140,36 @@ QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
   sql += perData ? QStringLiteral(" ORDER BY h.\"Data\", h.\"Factura\"")
                  : QStringLiteral(" ORDER BY h.\"%1\", h.\"Data\"").arg(codi);
   QList<Factura> r;
-  QSqlQuery q(inf.connexio(0));
-  q.setForwardOnly(true);
-  if (!q.prepare(sql) || !data::executar(q, v)) return r;
-  while (q.next()) {
+  dissenys::Lectura q(inf, 0, sql, v, QStringLiteral("les factures"));
+  while (q.seguent()) {
     Factura f;
-    f.data = data::dataDeSql(q.value(0));
-    f.numero = QString::number(q.value(1).toLongLong());
-    if (q.value(2).toBool()) f.numero.prepend(QStringLiteral("E "));
-    f.codi = q.value(3).toLongLong();
-    f.nom = q.value(4).toString().trimmed();
-    f.base = q.value(5).toDouble();
-    f.total = q.value(6).toDouble();
-    f.liquidada = q.value(7).toBool();
-    f.nif = q.value(8).toString().trimmed();
-    f.retencio = q.value(9).toDouble();
-    const double percentDte = q.value(10).toDouble() + q.value(11).toDouble();
+    f.data = data::dataDeSql(q.valor(0));
+    f.numero = QString::number(q.valor(1).toLongLong());
+    if (q.valor(2).toBool()) f.numero.prepend(QStringLiteral("E "));
+    f.codi = q.valor(3).toLongLong();
+    f.nom = q.valor(4).toString().trimmed();
+    f.base = q.valor(5).toDouble();
+    f.total = q.valor(6).toDouble();
+    f.liquidada = q.valor(7).toBool();
+    f.nif = q.valor(8).toString().trimmed();
+    f.retencio = q.valor(9).toDouble();
+    const double percentDte = q.valor(10).toDouble() + q.valor(11).toDouble();
     for (int k = 0; k < 3; ++k) {
       const int c = 12 + 6 * k;
-      const double base = q.value(c).toDouble();
+      const double base = q.valor(c).toDouble();
       if (base == 0) continue;
       LiniaIVA l;
-      l.percentIVA = q.value(c + 1).toInt();
-      l.percentReeq = q.value(c + 2).toInt();
+      l.percentIVA = q.valor(c + 1).toInt();
+      l.percentReeq = q.valor(c + 2).toInt();
       if (clients) {
         const double neta = base - percentDte * base / 100.0;
         l.base = arr(neta);
         l.quotaIVA = arr(neta * l.percentIVA / 100.0);
         l.quotaReeq = arr(neta * l.percentReeq / 100.0);
       } else {
-        l.base = arr(base - q.value(c + 3).toDouble());
-        l.quotaIVA = q.value(c + 4).toDouble();
-        l.quotaReeq = q.value(c + 5).toDouble();
+        l.base = arr(base - q.valor(c + 3).toDouble());
+        l.quotaIVA = q.valor(c + 4).toDouble();
+        l.quotaReeq = q.valor(c + 5).toDouble();
       }
       f.iva << l;
     }
@@ -380,26 +374,23 @@ informes::ModelPagines dissenyDespeses(const Informe& inf) {
     if (!acabant) filaSumes(k, QStringLiteral("Suma i segueix"));
   };
 
-  QSqlQuery q(inf.connexio(1));
-  q.setForwardOnly(true);
   QString sql = QStringLiteral("SELECT ");
   for (int i = 1; i <= 16; ++i)
     sql += QStringLiteral("\"Camp%1\"%2").arg(i).arg(i < 16 ? ", " : "");
   sql += QStringLiteral(" FROM \"Temporal\" WHERE \"Empresa\" = ? ORDER BY rowid");
-  if (q.prepare(sql) && data::executar(q, {inf.formula(QStringLiteral("Empresa")).toInt()})) {
-    while (q.next()) {
-      c.reservar(2 * kAlt + 0.5);  // both lines of a row on one page
-      QStringList t{q.value(0).toString(), q.value(1).toString()};
-      for (int i = 0; i < kImports; ++i) {
-        const QString v = q.value(4 + i).toString();
-        t << v;
-        sumes[i] = arr(sumes[i] + dissenys::llegirImport(v));
-      }
-      dissenys::fila(c, cols, t, false, kAlt, kMida);
-      dissenys::fila(c, colsNom, {q.value(2).toString(), q.value(3).toString()}, false, kAlt,
-                     kMida);
-      c.avancar(0.5);
+  dissenys::Lectura q(inf, 1, sql, {inf.formula(QStringLiteral("Empresa")).toInt()},
+                      QStringLiteral("les files del llibre de despeses"));
+  while (q.seguent()) {
+    c.reservar(2 * kAlt + 0.5);  // both lines of a row on one page
+    QStringList t{q.valor(0).toString(), q.valor(1).toString()};
+    for (int i = 0; i < kImports; ++i) {
+      const QString v = q.valor(4 + i).toString();
+      t << v;
+      sumes[i] = arr(sumes[i] + dissenys::llegirImport(v));
     }
+    dissenys::fila(c, cols, t, false, kAlt, kMida);
+    dissenys::fila(c, colsNom, {q.valor(2).toString(), q.valor(3).toString()}, false, kAlt, kMida);
+    c.avancar(0.5);
   }
   c.reservar(kAlt + 1.5);
   acabant = true;

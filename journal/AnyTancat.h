@@ -9,6 +9,8 @@
 
 // The working year holds a closing entry ("T") in the series.
 bool AnyTancat(const ContextAssentaments& ctx, bool oficial);
+// The same for the year `any` of the company.
+bool AnyTancat(QSqlDatabase comptabilitat, int32_t empresa, int any, bool oficial);
 
 // Saving or deleting an entry of type `tipus` in the series must be
 // confirmed first: the year is closed and the entry is not the closing itself.
@@ -16,3 +18,5 @@ bool CalConfirmarAnyTancat(const ContextAssentaments& ctx, const QString& tipus,
 
 // The question, for a save or for a deletion.
 QString preguntaAnyTancat(int any, bool esborrar);
+// The question before booking due items into the closed year `any`.
+QString preguntaAnyTancatVenciments(int any);

@@ -280,14 +280,10 @@ void Assentaments::construir() {
   gdLinies_ = new QTableWidget(fraLinies_);
   gdLinies_->setObjectName(QStringLiteral("gdLinies"));
   vl->addWidget(gdLinies_);
-  static const int kColumnaPic[] = {kColSubcompte, kColDescripcio, kColConcepte, kColProjecte};
-  static const int kAmplades[] = {500, 1150, 3000, 1000, 1000, 2000, 1000, 1000};
+  // Placed above their columns once the grid has its widths (PrepararGraella).
   for (int i = 0; i < 4; ++i) {
     auto* p = new PicBuscar(tira);
     p->setObjectName(QStringLiteral("picBuscarS(%1)").arg(i));
-    int x = gdLinies_->frameWidth();
-    for (int c = 0; c < kColumnaPic[i]; ++c) x += pixels(kAmplades[c]);
-    p->move(x + 2, 0);
     connect(p, &PicBuscar::clicat, this, [this, i] { buscar(i); });
     picBuscarS_[i] = p;
   }

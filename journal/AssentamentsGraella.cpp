@@ -89,6 +89,13 @@ void Assentaments::PrepararGraella() {
   for (int c = 0; c < kColumnesLinia; ++c)
     if (!gdLinies_->isColumnHidden(c)) amplada += gdLinies_->columnWidth(c);
   gdLinies_->setFixedSize(amplada, 260);
+  static const int kColumnaPic[] = {kColSubcompte, kColDescripcio, kColConcepte, kColProjecte};
+  for (size_t i = 0; i < picBuscarS_.size(); ++i) {
+    int x = gdLinies_->frameWidth();
+    for (int c = 0; c < kColumnaPic[i]; ++c)
+      if (!gdLinies_->isColumnHidden(c)) x += gdLinies_->columnWidth(c);
+    if (picBuscarS_[i]) picBuscarS_[i]->move(x + 2, 0);
+  }
   // Disabled while its editor is open, the grid keeps its look.
   QPalette p = gdLinies_->palette();
   for (QPalette::ColorRole r :
@@ -232,6 +239,10 @@ bool Assentaments::teclaGraella(QKeyEvent* k) {
     if (!k->isAutoRepeat()) ordreGuardar();
     return true;
   }
+  if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+    ordreSortir();  // asks first when the entry has changes
+    return true;
+  }
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
     return caracterGraella(QStringLiteral("\r"));
   const QString t = k->text();
@@ -343,6 +354,15 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
   if (Desant_) return true;
   if (k->key() == Qt::Key_F12) {
     if (!k->isAutoRepeat()) ordreGuardar();
+    return true;
+  }
+  if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+    // Back to the cell, what was typed kept; a second Escape leaves.
+    tancarEditor();
+    if (!editorObert_) {
+      gdLinies_->setEnabled(true);
+      gdLinies_->setFocus();
+    }
     return true;
   }
   const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

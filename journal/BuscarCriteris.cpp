@@ -124,6 +124,7 @@ BuscarCriteris::BuscarCriteris(QWidget* pare) : QWidget(pare) {
   auto* res = new QVBoxLayout(panellResultats_);
   res->addWidget(new QLabel(QStringLiteral("Resultats filtre ..."), panellResultats_));
   gdlResultats_ = new QTableWidget(panellResultats_);
+  gdlResultats_->setTabKeyNavigation(false);
   gdlResultats_->setObjectName(QStringLiteral("gdlResultats"));
   gdlResultats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gdlResultats_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -180,6 +181,8 @@ void BuscarCriteris::PrepararCondicions() {
   gdlCondicions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gdlCondicions_->setSelectionBehavior(QAbstractItemView::SelectRows);
   gdlCondicions_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Whole rows, never typed into: Tab goes on to the buttons.
+  gdlCondicions_->setTabKeyNavigation(false);
   gdlCondicions_->setCurrentCell(0, 0);
 }
 

@@ -395,6 +395,7 @@ bool EntradaCC::eventFilter(QObject* objecte, QEvent* e) {
 void EntradaCC::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     e->accept();
+    sortir();
     return;
   }
   QDialog::keyPressEvent(e);
@@ -415,6 +416,12 @@ bool EntradaCC::teclaComuna(QKeyEvent* k) {
 bool EntradaCC::teclaEditor(QKeyEvent* k) {
   const QString t = k->text();
   if (teclaComuna(k)) return true;
+  if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+    // Back to the cell, the text kept; a second Escape leaves.
+    tancarEditor();
+    if (!editorObert_) gdLinies_->setFocus();
+    return true;
+  }
   if (esEnter(k)) {
     const int c = columnaEditor_, f = filaEditor_;
     tancarEditor();
@@ -436,6 +443,10 @@ bool EntradaCC::teclaGraella(QKeyEvent* k) {
   const int f = fila(), c = columna();
   const QString t = k->text();
   if (teclaComuna(k)) return true;
+  if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+    sortir();
+    return true;
+  }
   if (esEnter(k)) {
     if (c < kColImportCC) {
       moure(f, c + 1);

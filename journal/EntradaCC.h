@@ -40,8 +40,8 @@ class EntradaCC : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* objecte, QEvent* e) override;
-  // The window is left through "Sortir" only, which asks before losing
-  // changes: Escape does not close it.
+  // Escape is "Sortir", which asks before losing changes (the dialog's own
+  // Escape would drop them).
   void keyPressEvent(QKeyEvent* e) override;
 
  private:

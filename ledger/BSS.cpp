@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ledger/Dissenys.h"
 #include "ledger/Periode.h"
 #include "platform/reports/Informe.h"
 #include "shell/Comu.h"
@@ -273,8 +274,8 @@ void BSS::ImprimirBalanc() {
   const int resultat = inf.imprimir();
   estat().Comptador = static_cast<int16_t>(resultat);
   if (resultat != 0)
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
-             QStringLiteral("No s'ha pogut imprimir el llistat."), QMessageBox::Ok, this);
+    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), dissenys::textNoImprimit(inf),
+             QMessageBox::Ok, this);
 }
 
 void BSS::canviCC() {

@@ -1,10 +1,8 @@
 // Layout of bss.rpt: the trial balance rows of Temporal (data file 1) in code
 // order, under the company name (Empreses of data file 0) and the subtitle.
 
-#include <QSqlQuery>
 #include <algorithm>
 
-#include "data/BaseDades.h"
 #include "ledger/Dissenys.h"
 #include "platform/reports/Informe.h"
 
@@ -16,12 +14,7 @@ constexpr Qt::Alignment kDreta = Qt::AlignRight;
 
 informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
   const QVariant empresa = inf.formula(QStringLiteral("Empresa"));
-  const QString nomEmpresa =
-      data::valor(inf.connexio(0),
-                  QStringLiteral("SELECT \"Nom\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-                  {empresa.toInt()})
-          .toString()
-          .trimmed();
+  const QString nomEmpresa = dissenys::nomEmpresa(inf, 0, empresa.toInt());
   const QString llistat = inf.textFormula(QStringLiteral("llistat"));
   const QString titol = llistat.isEmpty() ? QStringLiteral("BALANÇ DE SUMES I SALDOS") : llistat;
   const QString subtitol = inf.textFormula(QStringLiteral("Titol"));
@@ -54,18 +47,16 @@ informes::ModelPagines dissenyBSS(const informes::Informe& inf) {
     k.avancar(1);
   };
 
-  QSqlQuery q(inf.connexio(1));
-  q.setForwardOnly(true);
-  if (q.prepare(QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
-                               "\"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" WHERE "
-                               "\"Empresa\" = ? ORDER BY \"Camp1\"")) &&
-      data::executar(q, {empresa.toInt()})) {
-    while (q.next()) {
-      QStringList textos;
-      for (int i = 0; i < (acumulats ? 8 : 5); ++i) textos << q.value(i).toString();
-      // With subaccounts listed, the levels above them stand out.
-      dissenys::fila(c, cols, textos, negreta && textos.first().trimmed().size() <= 3);
-    }
+  dissenys::Lectura q(inf, 1,
+                      QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", "
+                                     "\"Camp5\", \"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" "
+                                     "WHERE \"Empresa\" = ? ORDER BY \"Camp1\""),
+                      {empresa.toInt()}, QStringLiteral("les files del balanç de sumes i saldos"));
+  while (q.seguent()) {
+    QStringList textos;
+    for (int i = 0; i < (acumulats ? 8 : 5); ++i) textos << q.valor(i).toString();
+    // With subaccounts listed, the levels above them stand out.
+    dissenys::fila(c, cols, textos, negreta && textos.first().trimmed().size() <= 3);
   }
   c.reservar(6);
   c.avancar(1);

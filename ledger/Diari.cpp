@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include "ledger/Dissenys.h"
 #include "ledger/Periode.h"
 #include "shell/Comu.h"
 #include "shell/Entrada.h"
@@ -95,7 +96,7 @@ Diari::Diari(QWidget* pare) : QWidget(pare) {
     if (pb) gl->addWidget(pb, f, 4);
   };
   fila(1, QStringLiteral("Assentament"), teAssI_, nullptr, teAssF_, nullptr);
-  fila(2, QString(), teApI_, nullptr, teApF_, nullptr);
+  fila(2, QString::fromUtf8("Línia"), teApI_, nullptr, teApF_, nullptr);
   fila(3, QStringLiteral("Subcompte"), teSubcI_, picBuscarS_[0], teSubcF_, picBuscarS_[1]);
   fila(4, QStringLiteral("Document"), teDocI_, nullptr, teDocF_, nullptr);
   fila(5, QStringLiteral("Projecte"), teProjectI_, picBuscarS_[4], teProjectF_, picBuscarS_[5]);
@@ -283,12 +284,10 @@ void Diari::imprimir(LlibreDiari llibre) {
   f.Facturacio = estat().CamiFacturacio;
   f.CarpetaPrograma = QCoreApplication::applicationDirPath();
   f.Impressores = QPrinterInfo::availablePrinterNames();
-  if (imprimirLlibre(rpLlistat_, llibre, criteris(), f) != 0) {
-    // A layout that could not read its lines printed nothing; it says why.
-    QString text = QStringLiteral("No s'ha pogut imprimir el llistat.");
-    if (!rpLlistat_.error().isEmpty()) text += QLatin1Char('\n') + rpLlistat_.error();
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), text, QMessageBox::Ok, this);
-  }
+  // A layout that could not read its lines printed nothing; it says why.
+  if (imprimirLlibre(rpLlistat_, llibre, criteris(), f) != 0)
+    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
+             dissenys::textNoImprimit(rpLlistat_), QMessageBox::Ok, this);
 }
 
 void Diari::ImprimirDiari() { imprimir(LlibreDiari::Diari); }

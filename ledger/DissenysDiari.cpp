@@ -70,12 +70,8 @@ QString titolLlibre(LlibreDiari l) {
 }
 
 QString nomEmpresa(const Informe& inf, LlibreDiari l) {
-  QSqlDatabase db = inf.connexio(indexFacturacio(l));
-  if (!db.isValid() || !db.isOpen()) return {};
-  return data::valor(db, QStringLiteral("SELECT \"Nom\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-                     {static_cast<int>(numeroFormula(inf, "Empresa"))})
-      .toString()
-      .trimmed();
+  return dissenys::nomEmpresa(inf, indexFacturacio(l),
+                              static_cast<int>(numeroFormula(inf, "Empresa")));
 }
 
 struct Columnes {

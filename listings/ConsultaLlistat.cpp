@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 #include "data/Esquema.h"
 #include "shell/Entrada.h"
 
@@ -206,6 +207,12 @@ QString literal(const QVariant& v) {
   return u'\'' + t + u'\'';
 }
 
+// The left side of a filter condition: a missing text reads as the blank one.
+QString operand(const Camp& c, bool qualificat) {
+  if (c.tipus == u't') return data::textCriteri(c.camp, qualificat ? cometes(c.taula) : QString());
+  return qualificat ? c.referencia() : cometes(c.camp);
+}
+
 const QStringList kComparacions{"=", ">", "<", ">=", "<=", "<>", "LIKE"};
 
 struct Filtre {
@@ -240,7 +247,7 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
     const bool like = op == QLatin1String("LIKE");
     const bool esParametre = def.ambParametres && parametre != kSenseParametre;
     auto valorDe = [&](QChar tipus) {
-      const QVariant v = like ? QVariant(valor) : valorFiltre(tipus, valor);
+      const QVariant v = valorFiltre(like ? QChar(u't') : tipus, valor);
       if (!marcadors) {
         f.valors << v;
         return QStringLiteral("?");
@@ -262,7 +269,7 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
         const bool entra = c.tipus == u'd'   ? ((mode == 1 && esParametre) || esData(valor))
                            : c.tipus == u'n' ? llegirNumero(valor, nullptr)
                                              : true;
-        if (entra) alguns << cometes(c.camp) + u' ' + op + u' ' + valorDe(c.tipus);
+        if (entra) alguns << operand(c, false) + u' ' + op + u' ' + valorDe(c.tipus);
       }
       // No field suits the value: the row matches nothing.
       condicio = alguns.isEmpty() ? QStringLiteral("(0=1)")
@@ -273,7 +280,7 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
         f.ok = false;
         return f;
       }
-      condicio = c.referencia() + u' ' + op + u' ' + valorDe(c.tipus);
+      condicio = operand(c, true) + u' ' + op + u' ' + valorDe(c.tipus);
     }
     parts << connector + condicio;
   }
@@ -362,7 +369,7 @@ QVariant valorFiltre(QChar tipus, const QString& text) {
     double v = 0;
     return llegirNumero(text, &v) ? v : 0.0;
   }
-  return text;
+  return data::valorText(text);
 }
 
 Consulta resoldreMarcadors(const QString& sqlPlantilla, const QStringList& valors) {

@@ -11,7 +11,8 @@
 // them by, and the SELECT it builds from a listing's definition.
 //
 // Every table and field named by the user is checked against the schema and
-// written as a double-quoted identifier; every filter value is bound. The SQL
+// written as a double-quoted identifier; every filter value is bound; a text
+// field compares with a missing text read as the blank one. The SQL
 // kept for a template carries markers ":r<row><kind>" in place of the values
 // of parameter rows (kind d date, t text, n number, x other) and the fixed
 // values as literals; consultaSegura() binds both when it runs.
@@ -108,7 +109,8 @@ using Atzar = std::function<double()>;
 Construccio construirConsulta(QSqlDatabase db, const DefinicioLlistat& def, Atzar atzar = {});
 
 // The value of a filter row as bound for a marker kind: a date that is no
-// date becomes today's, a number that is no number becomes 0.
+// date becomes today's, a number that is no number becomes 0, a text never
+// filled the blank one.
 QVariant valorFiltre(QChar tipus, const QString& text);
 
 // Turns the markers of a template's SQL into "?" and binds for each the value

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "data/BaseDades.h"
+#include "data/CriterisText.h"
 
 namespace listings {
 
@@ -15,15 +16,20 @@ struct Peca {
   Tipus tipus;
   QString text;  // a name unquoted, a word in capitals, a sign
   QVariant valor;
+  bool buit = false;   // the value is the quoted blank text ''
+  bool obre = false;   // first name of a text column compared in the conditions
+  bool tanca = false;  // last name of it
 };
 
 const QSet<QString>& paraules() {
-  static const QSet<QString> p{"SELECT", "FROM", "WHERE", "AND", "OR",  "NOT",  "INNER",
-                               "JOIN",   "ON",   "ORDER", "BY",  "ASC", "DESC", "LIKE"};
+  static const QSet<QString> p{"SELECT", "FROM", "WHERE",    "AND",     "OR", "NOT",
+                               "INNER",  "JOIN", "ON",       "ORDER",   "BY", "ASC",
+                               "DESC",   "LIKE", "COALESCE", "COLLATE", "JET"};
   return p;
 }
 
 const QStringList kSignes{"<=", ">=", "<>", "=", "<", ">", "(", ")", ",", "."};
+const QStringList kComparacions{"<=", ">=", "<>", "=", "<", ">"};
 
 QString cometes(const QString& nom) {
   QString t = nom;
@@ -83,7 +89,7 @@ bool trossejar(const QString& sql, const QVariantList& interrogants, const QStri
       if (c == u'"')
         peces->append({Tipus::Nom, t, {}});
       else
-        peces->append({Tipus::Valor, {}, t});
+        peces->append({Tipus::Valor, {}, data::valorText(t), t.isEmpty()});
       i = j + 1;
       continue;
     }
@@ -134,6 +140,40 @@ bool esParaula(const Peca& p, const char* w) {
 }
 bool esSigne(const Peca& p, const char* s) {
   return p.tipus == Tipus::Signe && p.text == QLatin1String(s);
+}
+
+bool esTextual(const Peca& p) { return p.tipus == Tipus::Nom && p.tanca; }
+
+// The builder compares a text column as COALESCE(<column>, '') COLLATE JET
+// followed by a comparison; that form, and no other use of those words, reads
+// as the bare column, which every text column of the conditions becomes again.
+bool desembolcallar(QList<Peca>& c) {
+  QList<Peca> r;
+  auto signe = [&](qsizetype k, const char* s) { return k < c.size() && esSigne(c[k], s); };
+  auto paraula = [&](qsizetype k, const char* w) { return k < c.size() && esParaula(c[k], w); };
+  for (qsizetype i = 0; i < c.size(); ++i) {
+    if (esParaula(c[i], "COLLATE") || esParaula(c[i], "JET")) return false;
+    if (!esParaula(c[i], "COALESCE")) {
+      r << c[i];
+      continue;
+    }
+    qsizetype k = i + 1;
+    if (!signe(k++, "(") || k >= c.size()) return false;
+    const qsizetype inici = k;
+    k += signe(k + 1, ".") ? 3 : 1;
+    if (k > c.size() || c[inici].tipus != Tipus::Nom || !esTextual(c[k - 1])) return false;
+    const qsizetype fi = k;
+    if (!signe(k++, ",") || k >= c.size() || !c[k++].buit || !signe(k++, ")") ||
+        !paraula(k++, "COLLATE") || !paraula(k++, "JET") || k >= c.size())
+      return false;
+    const bool comparacio = esParaula(c[k], "LIKE") ||
+                            (c[k].tipus == Tipus::Signe && kComparacions.contains(c[k].text));
+    if (!comparacio) return false;
+    r += c.mid(inici, fi - inici);
+    i = k - 1;
+  }
+  c = r;
+  return true;
 }
 
 }  // namespace
@@ -196,6 +236,15 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
   }
   if (nivell != 0 || from < 2 || (where >= 0 && order >= 0 && order < where)) return std::nullopt;
   const qsizetype fiFrom = where >= 0 ? where : (order >= 0 ? order : p.size());
+  const qsizetype fiWhere = order >= 0 ? order : p.size();
+  auto enCondicions = [&](qsizetype i) { return where >= 0 && i > where && i < fiWhere; };
+  for (qsizetype i = 0; i < p.size(); ++i)
+    if ((esParaula(p[i], "COALESCE") || esParaula(p[i], "COLLATE") || esParaula(p[i], "JET")) &&
+        !enCondicions(i))
+      return std::nullopt;
+  auto esText = [&](const QString& taula, const QString& camp) {
+    return tipusDeclarat(db, taula, camp).startsWith(u"TEXT");
+  };
 
   // Tables of the FROM part: names not joined by a point to another.
   QStringList taules;
@@ -227,18 +276,21 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
       p[i].text = taula;
       p[i + 2].text = camp;
       if (i < from) r.columnes << columnaEsquema(db, taula, camp);
+      if (enCondicions(i) && esText(taula, camp)) p[i].obre = p[i + 2].tanca = true;
       i += 2;
       continue;
     }
     if (i < from) return std::nullopt;  // the SELECT list names columns with their tables
-    QString camp;
+    QString camp, taula;
     for (const QString& t : taules) {
       if (!camp.isEmpty()) break;
       camp = campEsquema(db, t, p[i].text);
+      taula = t;
       if (!camp.isEmpty() && ambit.oficial && campEspecial(t, camp)) return std::nullopt;
     }
     if (camp.isEmpty()) return std::nullopt;
     p[i].text = camp;
+    if (enCondicions(i) && esText(taula, camp)) p[i].obre = p[i].tanca = true;
   }
   // The SELECT list: references separated by commas and nothing else.
   for (qsizetype i = 1; i < from; ++i) {
@@ -277,9 +329,8 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
     }
   }
   QList<Peca> tot = p.mid(0, fiFrom);
-  const QList<Peca> condicions =
-      where >= 0 ? p.mid(where + 1, (order >= 0 ? order : p.size()) - where - 1) : QList<Peca>();
-  if (where >= 0 && condicions.isEmpty()) return std::nullopt;
+  QList<Peca> condicions = where >= 0 ? p.mid(where + 1, fiWhere - where - 1) : QList<Peca>();
+  if ((where >= 0 && condicions.isEmpty()) || !desembolcallar(condicions)) return std::nullopt;
   if (!ambit_.isEmpty() || !condicions.isEmpty()) {
     tot.append({Tipus::Paraula, QStringLiteral("WHERE"), {}});
     tot += ambit_;
@@ -296,7 +347,12 @@ std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql
   for (const Peca& x : tot) {
     switch (x.tipus) {
       case Tipus::Nom:
+        // A missing text compares as the blank one.
+        if (x.obre) trossos << QStringLiteral("COALESCE") << QStringLiteral("(");
         trossos << cometes(x.text);
+        if (x.tanca)
+          trossos << QStringLiteral(",") << QStringLiteral("''") << QStringLiteral(")")
+                  << QStringLiteral("COLLATE") << QStringLiteral("JET");
         break;
       case Tipus::Valor:
         trossos << QStringLiteral("?");

@@ -13,6 +13,8 @@
 // grammar, names of the offered tables and their columns, and values, which
 // are all bound. The working company's rows, and in the official mode no row
 // of the special set, are imposed here on every table of the FROM part.
+// Every text column of the conditions, written bare (older templates) or in
+// the builder's COALESCE form, compares with a missing text as the blank one.
 namespace listings {
 
 // DAO-like type codes of a listed column.

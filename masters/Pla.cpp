@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
+#include "shell/Teclat.h"
 
 using namespace masters;
 
@@ -98,15 +100,29 @@ Pla::Pla(QWidget* pare) : QWidget(pare), logica_(Context::actual()) {
   gdlPla_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   gdlPla_->setColumnHidden(0, true);
   const int amplades[6] = {0, 1000, 4900, 1200, 1200, 1400};
-  for (int i = 1; i < 6; ++i) gdlPla_->setColumnWidth(i, pixels(amplades[i]));
+  // Each column holds its heading, and the amount columns the largest sums
+  // of the books, whole.
+  const QFontMetrics fm = gdlPla_->fontMetrics();
+  const QFontMetrics fmTitol = gdlPla_->horizontalHeader()->fontMetrics();
+  const int marge = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+  const int ampladaImport = fm.horizontalAdvance(QStringLiteral("-999.999.999,99")) + marge;
+  for (int i = 1; i < 6; ++i) {
+    int a = qMax(pixels(amplades[i]),
+                 fmTitol.horizontalAdvance(gdlPla_->horizontalHeaderItem(i)->text()) + marge);
+    if (i >= 3) a = qMax(a, ampladaImport);
+    gdlPla_->setColumnWidth(i, a);
+  }
   connect(gdlPla_, &QTableWidget::cellDoubleClicked, this, [this] { editar(); });
+  TeclesOrdres(Toolbar1_);
+  EnterObre(gdlPla_, [this] { editar(); });
 
   auto* capa = new QVBoxLayout(this);
   capa->addWidget(Toolbar1_);
   capa->addLayout(opcions);
   capa->addWidget(gdlPla_, 1);
-  int ample = 40 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  for (int a : amplades) ample += pixels(a);
+  int ample = capa->contentsMargins().left() + capa->contentsMargins().right() +
+              2 * gdlPla_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  for (int i = 1; i < 6; ++i) ample += gdlPla_->columnWidth(i);
   resize(ample, 480);
 
   filtrarPla();

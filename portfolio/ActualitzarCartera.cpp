@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "data/BaseDades.h"
+#include "journal/AnyTancat.h"
 #include "shell/Buscar.h"
 #include "shell/Comu.h"
 #include "shell/Entrada.h"
@@ -191,6 +192,11 @@ void ActualitzarCartera::acceptar() {
         refus.Titol, refus.Missatge, QMessageBox::Ok, this);
     return;
   }
+  if (const int tancat = AnyTancatReserva(ctx_, d);
+      tancat != 0 && Missatge(QMessageBox::Question, QStringLiteral("Tessimor"),
+                              preguntaAnyTancatVenciments(tancat),
+                              QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+    return;
   enCurs_ = true;
   btAceptar_->setEnabled(false);
   Command1_->setEnabled(false);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "data/BaseDades.h"
+#include "journal/AnyTancat.h"
 #include "journal/Saldos.h"
 #include "shell/Conversor.h"
 #include "shell/Entrada.h"
@@ -598,6 +599,16 @@ bool desferMarques(const ContextCartera& ctx, const DadesReserva& d, const Desfe
 }
 
 }  // namespace
+
+int AnyTancatReserva(const ContextCartera& ctx, const DadesReserva& d) {
+  if (!d.Marcar && !d.MarcarDescomptats) return 0;
+  for (const Venciment& v : llegirSeleccio(ctx)) {
+    const QDate data = dataRegistre(d, v);
+    if (data.isValid() && AnyTancat(ctx.Comptabilitat, ctx.Empresa, data.year(), !v.Esp))
+      return data.year();
+  }
+  return 0;
+}
 
 ResultatReserva Comptabilitzar(const ContextCartera& ctx, const DadesReserva& d,
                                const ProgresReserva& progres) {

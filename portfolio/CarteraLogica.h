@@ -151,6 +151,11 @@ struct Refus {
 };
 Refus validarReserva(const ContextCartera& ctx, const DadesReserva& d);
 
+// The first year, in the order of the scratch rows, whose closing entry is
+// already written in the series of an entry the booking would post there;
+// 0 when there is none or the booking posts nothing.
+int AnyTancatReserva(const ContextCartera& ctx, const DadesReserva& d);
+
 struct ResultatReserva {
   bool Ok = true;
   int Assentaments = 0;

@@ -384,6 +384,11 @@ void MostrarFilla(QWidget* finestra) {
       return;
     auto* marc = qobject_cast<QMdiSubWindow*>(f->parentWidget());
     if (marc && marc->mdiArea() && marc->mdiArea()->activeSubWindow() != marc) return;
+    // The control the window chose keeps it; else its first control.
+    if (QWidget* triat = f->focusWidget(); triat && triat->isVisible() && triat->isEnabled()) {
+      triat->setFocus(Qt::OtherFocusReason);
+      return;
+    }
     for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
       if (f->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
           (w->focusPolicy() & Qt::TabFocus)) {

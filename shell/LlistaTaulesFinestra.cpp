@@ -21,6 +21,7 @@
 #include "shell/Finestres.h"
 #include "shell/LlistaTaulesLogica.h"
 #include "shell/Missatges.h"
+#include "shell/Teclat.h"
 
 namespace {
 
@@ -111,6 +112,8 @@ LlistaTaules::LlistaTaules(QWidget* pare) : QWidget(pare) {
   gdlTaula_->verticalHeader()->setVisible(false);
   gdlTaula_->setItemDelegate(new DelegatDates(gdlTaula_));
   connect(gdlTaula_, &QTableView::doubleClicked, this, [this] { editar(false); });
+  TeclesOrdres(Toolbar1_);
+  EnterObre(gdlTaula_, [this] { editar(false); });
 
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(4, 0, 4, 4);

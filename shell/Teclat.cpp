@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
@@ -193,11 +194,47 @@ void InstallarTeclatFinestres(QObject* pare) { qApp->installEventFilter(new Filt
 QWidget* BotoCancelar(QWidget* finestra) {
   if (!finestra) return nullptr;
   const QList<QAbstractButton*> botons = finestra->findChildren<QAbstractButton*>();
-  for (const char* text : {"Cancelar", "Tancar", "Sortir"}) {
+  for (const char* text : {"Cancelar", "Tancar", "Sortir", "Anular", "Anul·lar"}) {
     for (QAbstractButton* b : botons) {
       if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
-      if (usable(b, finestra) && QString(b->text()).remove(u'&') == QLatin1String(text)) return b;
+      if (usable(b, finestra) && QString(b->text()).remove(u'&') == QString::fromUtf8(text))
+        return b;
     }
   }
   return nullptr;
+}
+
+void TeclesOrdres(QToolBar* barra) {
+  for (const auto& [clau, tecla] :
+       {std::pair{"Afegir", Qt::Key_A}, std::pair{"Editar", Qt::Key_E},
+        std::pair{"Esborrar", Qt::Key_B}, std::pair{"Sortir", Qt::Key_S}})
+    for (QAction* a : barra->actions())
+      if (a->objectName() == QLatin1String(clau)) a->setShortcut(QKeySequence(Qt::ALT | tecla));
+}
+
+namespace {
+
+class FiltreEnter : public QObject {
+ public:
+  FiltreEnter(QAbstractItemView* vista, std::function<void()> obrir)
+      : QObject(vista), vista_(vista), obrir_(std::move(obrir)) {}
+
+ protected:
+  bool eventFilter(QObject* objecte, QEvent* e) override {
+    if (objecte != vista_ || e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!esEnter(k) || !vista_->currentIndex().isValid()) return false;
+    obrir_();
+    return true;
+  }
+
+ private:
+  QAbstractItemView* vista_;
+  std::function<void()> obrir_;
+};
+
+}  // namespace
+
+void EnterObre(QAbstractItemView* vista, std::function<void()> obrir) {
+  vista->installEventFilter(new FiltreEnter(vista, std::move(obrir)));
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
+class QAbstractItemView;
 class QObject;
+class QToolBar;
 class QWidget;
 
 // The keyboard of the windows that live inside the main window, written once
@@ -9,9 +13,17 @@ class QWidget;
 //   carries that mnemonic, before the menu bar's item with the same letter;
 // - Enter on a focused push or tool button presses it;
 // - Escape that no control of a child window or dialog took presses the
-//   window's "Cancelar", "Tancar" or "Sortir" button, the first it has.
+//   window's "Cancelar", "Tancar", "Sortir", "Anular" or "Anul·lar" button,
+//   the first of them it has.
 // Installed on the application by the main window.
 void InstallarTeclatFinestres(QObject* pare);
 
 // The button Escape presses in `finestra`, or null.
 QWidget* BotoCancelar(QWidget* finestra);
+
+// Alt+letter for the toolbar commands of a list window that only the mouse
+// reached: "Afegir" A, "Editar" E, "Esborrar" B, "Sortir" S. Captions stay.
+void TeclesOrdres(QToolBar* barra);
+
+// Enter on a row of `vista` runs `obrir`, as a double click on it does.
+void EnterObre(QAbstractItemView* vista, std::function<void()> obrir);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "data/BaseDades.h"
+#include "ledger/Dissenys.h"
 #include "ledger/Periode.h"
 #include "ledger/SumesSaldos.h"
 #include "platform/reports/Informe.h"
@@ -261,8 +262,8 @@ void BAnuals::ImprimirBalanc() {
   const int resultat = inf.imprimir();
   estat().Comptador = static_cast<int16_t>(resultat);
   if (resultat != 0)
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
-             QStringLiteral("No s'ha pogut imprimir el llistat."), QMessageBox::Ok, this);
+    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), dissenys::textNoImprimit(inf),
+             QMessageBox::Ok, this);
 }
 
 void BAnuals::canviProjecte() {

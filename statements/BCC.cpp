@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ledger/Dissenys.h"
 #include "ledger/Periode.h"
 #include "ledger/SumesSaldos.h"
 #include "platform/reports/Informe.h"
@@ -195,8 +196,8 @@ void BCC::ImprimirResum() {
   const int resultat = inf.imprimir();
   estat().Comptador = static_cast<int16_t>(resultat);
   if (resultat != 0)
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
-             QStringLiteral("No s'ha pogut imprimir el llistat."), QMessageBox::Ok, this);
+    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), dissenys::textNoImprimit(inf),
+             QMessageBox::Ok, this);
 }
 
 void BCC::centreCostDeixat() {

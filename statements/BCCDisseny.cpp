@@ -1,8 +1,5 @@
 #include "statements/BCCDisseny.h"
 
-#include <QSqlQuery>
-
-#include "data/BaseDades.h"
 #include "ledger/Dissenys.h"
 
 namespace statements {
@@ -17,12 +14,7 @@ informes::ModelPagines dissenyResumCentres(const informes::Informe& inf) {
   using informes::Composicio;
   // The code comes as "Empresa= 1", with the blank of a number written as text.
   const int empresa = inf.formula(QStringLiteral("Empresa")).toString().trimmed().toInt();
-  const QString nomEmpresa =
-      data::valor(inf.connexio(0),
-                  QStringLiteral("SELECT \"Nom\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-                  {empresa})
-          .toString()
-          .trimmed();
+  const QString nomEmpresa = dissenys::nomEmpresa(inf, 0, empresa);
   const QString subtitol = inf.textFormula(QStringLiteral("Titol"));
   const QVariant pagina = inf.formula(QStringLiteral("Pagina"));
 
@@ -58,17 +50,15 @@ informes::ModelPagines dissenyResumCentres(const informes::Informe& inf) {
     k.avancar(1);
   };
 
-  QSqlQuery q(inf.connexio(1));
-  q.setForwardOnly(true);
-  if (q.prepare(QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", \"Camp5\", "
-                               "\"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" "
-                               "WHERE \"Empresa\" = ? ORDER BY \"Camp1\"")) &&
-      data::executar(q, {empresa})) {
-    while (q.next()) {
-      QStringList textos;
-      for (int i = 0; i < 2 + nImports; ++i) textos << q.value(i).toString();
-      dissenys::fila(c, columnes, textos);
-    }
+  dissenys::Lectura q(inf, 1,
+                      QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp3\", \"Camp4\", "
+                                     "\"Camp5\", \"Camp6\", \"Camp7\", \"Camp8\" FROM \"Temporal\" "
+                                     "WHERE \"Empresa\" = ? ORDER BY \"Camp1\""),
+                      {empresa}, QStringLiteral("les files del resum per centres de cost"));
+  while (q.seguent()) {
+    QStringList textos;
+    for (int i = 0; i < 2 + nImports; ++i) textos << q.valor(i).toString();
+    dissenys::fila(c, columnes, textos);
   }
   c.reservar(6);
   c.linia(x0, c.dreta());

@@ -1,9 +1,7 @@
 #include "statements/DissenysBAP.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 
-#include "data/BaseDades.h"
 #include "ledger/Dissenys.h"
 
 namespace statements {
@@ -30,12 +28,7 @@ QString nomCostat(const QString& lletra) {
 }
 
 QString nomEmpresaInforme(const informes::Informe& inf) {
-  const int empresa = inf.formula(QStringLiteral("Empresa")).toInt();
-  return data::valor(inf.connexio(0),
-                     QStringLiteral("SELECT \"Nom\" FROM \"Empreses\" WHERE \"Empresa\" = ?"),
-                     {empresa})
-      .toString()
-      .trimmed();
+  return dissenys::nomEmpresa(inf, 0, inf.formula(QStringLiteral("Empresa")).toInt());
 }
 
 informes::ModelPagines dissenyBalanc(const informes::Informe& inf, bool situacio) {
@@ -62,29 +55,27 @@ informes::ModelPagines dissenyBalanc(const informes::Informe& inf, bool situacio
     k.avancar(1);
   };
 
-  QSqlQuery q(inf.connexio(1));
-  q.setForwardOnly(true);
   // A heading sorts before the account lines that carry its code one level down.
-  if (q.prepare(QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp4\", \"Camp5\", \"Camp6\" "
-                               "FROM \"Temporal\" WHERE \"Empresa\" = ? "
-                               "ORDER BY \"Camp3\", \"Camp2\", \"Camp5\"")) &&
-      data::executar(q, {empresa})) {
-    QString costat;
-    while (q.next()) {
-      const QString lletra = q.value(0).toString();
-      if (lletra != costat) {
-        if (!costat.isEmpty()) c.avancar(3);
-        c.reservar(10);
-        dissenys::fila(c, {{x0, c.amplada()}}, {nomCostat(lletra)}, true, 5.5, 10);
-        costat = lletra;
-      }
-      const int nivell = std::max(2, q.value(1).toInt());
-      const double sagnat = 3.0 * (nivell - 2);
-      const bool compte = !q.value(3).toString().trimmed().isEmpty();
-      dissenys::fila(
-          c, {{x0 + sagnat, xImport - x0 - sagnat - 2}, {xImport, ampleImport, Qt::AlignRight}},
-          {q.value(2).toString(), q.value(4).toString()}, negreta && !compte);
+  dissenys::Lectura q(inf, 1,
+                      QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp4\", \"Camp5\", "
+                                     "\"Camp6\" FROM \"Temporal\" WHERE \"Empresa\" = ? "
+                                     "ORDER BY \"Camp3\", \"Camp2\", \"Camp5\""),
+                      {empresa}, QStringLiteral("les files del balanç"));
+  QString costat;
+  while (q.seguent()) {
+    const QString lletra = q.valor(0).toString();
+    if (lletra != costat) {
+      if (!costat.isEmpty()) c.avancar(3);
+      c.reservar(10);
+      dissenys::fila(c, {{x0, c.amplada()}}, {nomCostat(lletra)}, true, 5.5, 10);
+      costat = lletra;
     }
+    const int nivell = std::max(2, q.valor(1).toInt());
+    const double sagnat = 3.0 * (nivell - 2);
+    const bool compte = !q.valor(3).toString().trimmed().isEmpty();
+    dissenys::fila(
+        c, {{x0 + sagnat, xImport - x0 - sagnat - 2}, {xImport, ampleImport, Qt::AlignRight}},
+        {q.valor(2).toString(), q.valor(4).toString()}, negreta && !compte);
   }
   return c.acabar();
 }

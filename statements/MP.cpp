@@ -17,6 +17,7 @@
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
+#include "shell/Teclat.h"
 #include "statements/ControlMP.h"
 #include "statements/EstructuraLogica.h"
 
@@ -117,6 +118,8 @@ MP::MP(QWidget* pare) : QWidget(pare) {
   Arbre_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   Arbre_->header()->setStretchLastSection(false);
   connect(Arbre_, &QTreeWidget::itemDoubleClicked, this, [this] { EditarElement(); });
+  TeclesOrdres(Toolbar1_);
+  EnterObre(Arbre_, [this] { EditarElement(); });
   arrel->addWidget(Arbre_);
   resize(pixels(9000), pixels(7000));
 

@@ -59,6 +59,23 @@ class FinestraFactures : public tessimor::test::BaseDadesTest {
     if (auto* l = f->findChild<QLabel*>(QString::fromLatin1(nom))) return l->text();
     return f->findChild<QLineEdit*>(QString::fromLatin1(nom))->text();
   }
+  // How far the box's drawing moves once its text is gone: 0 when the text
+  // does not show against the box.
+  static int tinta(QLineEdit* e) {
+    const QImage amb = e->grab().toImage();
+    const QString text = e->text();
+    e->setText(QString());
+    const QImage sense = e->grab().toImage();
+    e->setText(text);
+    int maxim = 0;
+    for (int y = 0; y < amb.height(); ++y)
+      for (int x = 0; x < amb.width(); ++x) {
+        const QColor a = amb.pixelColor(x, y), b = sense.pixelColor(x, y);
+        maxim = qMax(maxim, qMax(qAbs(a.red() - b.red()),
+                                 qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue()))));
+      }
+    return maxim;
+  }
   // Types into box i and leaves it for box `seguent`, as the user would.
   // Boxes are left only while the invoice window is the active one.
   static void teclejar(QWidget* f, int i, const QString& t, int seguent) {
@@ -153,6 +170,7 @@ TEST_F(FinestraFactures, ReopeningRebuildsTheInvoiceAndCancelLeavesTheGrid) {
 
   QStringList vist;
   quanModal([&](QWidget* f) {
+    EXPECT_GT(tinta(caixa(f, 0)), 80);  // the number of the reloaded invoice shows
     vist << QString::number(caixa(f, 0)->isEnabled()) << caixa(f, 0)->text() << caixa(f, 4)->text()
          << caixa(f, 5)->text() << caixa(f, 6)->text() << caixa(f, 7)->text() << caixa(f, 8)->text()
          << caixa(f, 22)->text() << text(f, "lbRetencio") << text(f, "lbTotal");

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 #include "data/BaseDades.h"
 #include "invoices/InformesFacturesLogica.h"
@@ -383,6 +384,72 @@ TEST_F(InformesFactures, ExpenseBookCarriesItsSumsFromPageToPage) {
   EXPECT_EQ(f.at(f.size() - 2),
             (QStringList{"Total", "0,00", "800,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
                          "0,00", "168,00", "0,00", "968,00"}));
+}
+
+TEST_F(InformesFactures, ListingAndIncomeBookPrintTheWorkingDecimals) {
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", "
+                                   "\"Nom\") VALUES (1, 4300001, 'CLIENT SA')")));
+  client(7, "2026-02-10", {{1000.5, 10}}, 0, 0, false, false, 1100.55);
+  const struct {
+    int decimals;
+    const char *base, *total;
+  } casos[] = {{0, "1.001", "1.101"}, {2, "1.000,50", "1.100,55"}, {3, "1.000,500", "1.100,550"}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.decimals);
+    estat().DecimalsTreball = k.decimals;
+    invoices::ParametresLlistat p;
+    p.criteris = criteris(true);
+    p.moneda = QStringLiteral("EUR");
+    p.dadesEmpresa = 1;
+    const Files l =
+        filesLlibre(QStringLiteral("FacturesClients.rpt"), invoices::formulesLlistat(p));
+    ASSERT_GE(l.size(), 2);
+    EXPECT_EQ(l.at(l.size() - 2).mid(4), (QStringList{k.base, k.total}));
+    CriterisLlibre c;
+    c.empresa = 1;
+    c.inici = {2026, 1, 1};
+    c.fi = {2026, 12, 31};
+    c.moneda = QStringLiteral("EUR");
+    const Files f = filesLlibre(QStringLiteral("Ingressos.rpt"), invoices::formulesIngressos(c));
+    const auto totals = std::find_if(f.begin(), f.end(), [](const QStringList& r) {
+      return r.size() > 3 && r.at(3) == QLatin1String("TOTALS EUR");
+    });
+    ASSERT_NE(totals, f.end());
+    EXPECT_EQ(totals->at(4), QString::fromLatin1(k.base));
+    EXPECT_EQ(totals->last(), QString::fromLatin1(k.total));
+  }
+}
+
+TEST_F(InformesFactures, SupplierVatBookShowsEachInvoicesTaxNumberAndVatLines) {
+  ASSERT_TRUE(data::executar(facturacio(),
+                             QStringLiteral("INSERT INTO \"Proveïdors\" (\"Empresa\", "
+                                            "\"CodiDeProveïdor\", \"Nom\", \"nif\") VALUES (1, "
+                                            "4000001, 'PROVEIDOR SL', 'B87654321')")));
+  // Two bases, the first with a discount, and a withholding.
+  proveidor(3, "2026-04-02", {{1000, 100, "COMPRES", 21, 189}, {200, 0, "COMPRES", 10, 20}}, 1159,
+            150);
+  invoices::ParametresLlistat p;
+  p.clients = false;
+  p.resumIVA = true;
+  p.criteris = criteris(false);
+  p.moneda = QStringLiteral("EUR");
+  p.dadesEmpresa = 1;
+  ASSERT_EQ(invoices::fitxerLlistat(p), QStringLiteral("FacturesProveïdorsIVA.rpt"));
+  const Files f = filesLlibre(invoices::fitxerLlistat(p), invoices::formulesLlistat(p), 3);
+  const QString b;
+  const auto fila = std::find_if(f.begin(), f.end(), [](const QStringList& r) {
+    return r.size() > 1 && r.at(1) == QLatin1String("3");
+  });
+  ASSERT_NE(fila, f.end());
+  EXPECT_EQ(*fila, (QStringList{"02/04/26", "3", "B87654321", "PROVEIDOR SL", "900,00", "21%",
+                                "189,00", b, b, "150,00", "1.159,00"}));
+  EXPECT_EQ(*(fila + 1), (QStringList{b, b, b, b, "200,00", "10%", "20,00", b, b}));
+  EXPECT_EQ(*(fila + 2), (QStringList{b, b, b, "TOTALS EUR", "1.100,00", b, "209,00", b, "0,00",
+                                      "150,00", "1.159,00"}));
+  EXPECT_EQ(*(fila + 3), QStringList{"RESUM PER TIPUS D'IVA"});
+  EXPECT_EQ(*(fila + 4), (QStringList{b, b, b, "Tipus 10%", "200,00", "10%", "20,00", b, b}));
+  EXPECT_EQ(*(fila + 5), (QStringList{b, b, b, "Tipus 21%", "900,00", "21%", "189,00", b, b}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -199,6 +200,21 @@ TEST_F(FinestraInformes, AFailedPrintIsReportedInEveryMode) {
   }
   informes::setSortida(informes::Sortida::Cap);
   informes::setCarpetaPdf(QString());
+}
+
+TEST_F(FinestraInformes, ABookWhoseInvoicesCannotBeReadSaysWhyAndPrintsNothing) {
+  tessimor::test::AvisosQt avisos;
+  ASSERT_TRUE(
+      ::data::executar(facturacio(), QStringLiteral("DROP TABLE \"Històric Factures Clients\"")));
+  auto v = obrir(QStringLiteral("Ingressos"));
+  informes::oblidarDarreraImpressio();
+  v->acceptar();
+  ASSERT_EQ(missatges_.size(), 1);
+  EXPECT_TRUE(missatges_[0].startsWith(QStringLiteral(
+      "Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir les factures (")))
+      << missatges_[0].toStdString();
+  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+  EXPECT_TRUE(v->isEnabled());
 }
 
 TEST_F(FinestraInformes, AFailedExpenseBookPassPrintsNothingStale) {

@@ -10,6 +10,7 @@
 #include "journal/EntradaCC.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -49,6 +50,7 @@ class FinestraEntradaCC : public tessimor::test::BaseDadesTest {
 
   QStringList missatges;
   int resposta = QMessageBox::Yes;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(FinestraEntradaCC, TypingThirtyAndSeventyPercentOfTwoHundredKeepsSixtyAndOneHundredForty) {
@@ -131,14 +133,20 @@ TEST_F(FinestraEntradaCC, WarnsAndAsksBeforeLosingChanges) {
   EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbDescompte"))->text(), QStringLiteral("55,00%"));
   EXPECT_TRUE(w.canviat());
 
-  // Escape, in the editor or on the grid, is no way out past the question.
-  QTest::keyClick(graella(w), Qt::Key_Escape);
+  // Escape in the editor goes back to the cell; on the grid it is "Sortir",
+  // with its question.
+  missatges.clear();
+  resposta = QMessageBox::No;
+  if (!editor(w)->isVisible()) QTest::keyClick(graella(w), Qt::Key_2);
   ASSERT_TRUE(editor(w)->isVisible());
   QTest::keyClick(editor(w), Qt::Key_Escape);
+  EXPECT_FALSE(editor(w)->isVisible());
+  EXPECT_TRUE(missatges.isEmpty());
+  QTest::keyClick(graella(w), Qt::Key_Escape);
+  EXPECT_EQ(missatges, QStringList{kSortirSenseGravar});
   EXPECT_TRUE(w.isVisible());
 
   missatges.clear();
-  resposta = QMessageBox::No;
   w.findChild<QAction*>(QStringLiteral("Sortir"))->trigger();
   EXPECT_EQ(missatges, QStringList{kSortirSenseGravar});
   EXPECT_TRUE(w.isVisible());

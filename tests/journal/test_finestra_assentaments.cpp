@@ -18,6 +18,7 @@
 #include "journal/Patrons.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Llibre.h"
 
@@ -92,6 +93,7 @@ class FinestraAssentaments : public tessimor::test::BaseDadesTest {
   QStringList cerques;
   int resposta = QMessageBox::Yes;
   QString triat;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
@@ -773,6 +775,23 @@ TEST_F(FinestraAssentaments, AmountsShowInOneFormAndFitTheirColumns) {
   const QFontMetrics fm(graella()->font());
   for (int c : {kColDeure, kColHaver})
     EXPECT_GT(graella()->columnWidth(c), fm.horizontalAdvance(QStringLiteral("1.234.567,89")));
+}
+
+TEST_F(FinestraAssentaments, SearchPicturesSitOverTheirColumns) {
+  obrir();
+  QCoreApplication::processEvents();
+  QTableWidget* g = graella();
+  const int columnes[] = {kColSubcompte, kColDescripcio, kColConcepte, kColProjecte};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    auto* p = w->findChild<QWidget*>(QStringLiteral("picBuscarS(%1)").arg(i));
+    ASSERT_NE(p, nullptr);
+    const int x = p->mapTo(w, QPoint(0, 0)).x();
+    const int inici =
+        g->viewport()->mapTo(w, QPoint(g->columnViewportPosition(columnes[i]), 0)).x();
+    EXPECT_GE(x, inici);
+    EXPECT_LE(x + p->width(), inici + g->columnWidth(columnes[i]));
+  }
 }
 
 TEST_F(FinestraAssentaments, ADateBoxLeftShowsNoSelection) {

@@ -19,6 +19,7 @@
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
 #include "shell/Opcions.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Llibre.h"
@@ -238,6 +239,42 @@ TEST_F(FinestraBSS, AcceptarImprimeixLesLiniesDelBalanc) {
       EXPECT_FALSE(e.negreta);
     }
   }
+  delete obert;
+}
+
+TEST_F(FinestraBSS, UnBalancQueNoEsPotLlegirNoSImprimeixIDiuPerQue) {
+  tessimor::test::AvisosQt avisos;
+  Assentament a;
+  a.Data = QDate(2026, 2, 3);
+  a.Linies = {tessimor::test::linia("4300001", 10, 0), tessimor::test::linia("7000001", 0, 10)};
+  ASSERT_TRUE(DesarAssentament(ContextAssentaments::deEstat(), a).ok());
+  QPointer<QWidget> obert = crearFinestra(QStringLiteral("BSS"), QStringLiteral("BSS"));
+  auto* w = qobject_cast<BSS*>(obert.data());
+  ASSERT_NE(w, nullptr);
+  // The balance computes; its heading cannot find the company's name.
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("ALTER TABLE \"Empreses\" RENAME TO \"EmpresesFora\"")));
+  fill<QPushButton>(*w, "btAceptar")->click();
+  ASSERT_EQ(missatges_.size(), 1);
+  EXPECT_TRUE(missatges_.first().startsWith(
+      QStringLiteral("Tessimor|No s'ha pogut imprimir el llistat.\nNo s'han pogut llegir el "
+                     "nom de l'empresa (")))
+      << missatges_.first().toStdString();
+  EXPECT_EQ(informes::darreraImpressio().fitxer, QStringLiteral("bss.rpt"));
+  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+  EXPECT_EQ(estat().Comptador, 3);
+  EXPECT_FALSE(estat().Ocupat);
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_TRUE(fill<QPushButton>(*w, "btAceptar")->isEnabled());
+
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("ALTER TABLE \"EmpresesFora\" RENAME TO \"Empreses\"")));
+  missatges_.clear();
+  fill<QPushButton>(*w, "btAceptar")->click();
+  EXPECT_TRUE(missatges_.isEmpty()) << missatges_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(informes::darreraImpressio().pagines.size(), 1);
+  EXPECT_EQ(informes::darreraImpressio().pagines.first().files().first().first(),
+            QStringLiteral("EMPRESA PROVA"));
   delete obert;
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -50,6 +51,7 @@ class FinestraDiari : public tessimor::test::BaseDadesTest {
   }
 
   QPointer<Diari> finestra_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 }  // namespace
@@ -72,6 +74,26 @@ TEST_F(FinestraDiari, ModesDelLlibre) {
   // A mode given once is kept.
   finestra_->Engegar(QStringLiteral("Diari"));
   EXPECT_EQ(finestra_->mode(), QStringLiteral("Major"));
+}
+
+TEST_F(FinestraDiari, CadaFilaDeLimitsTeLaSevaEtiqueta) {
+  ASSERT_TRUE(obrir(QStringLiteral("Diari")));
+  for (const auto& [caixa, etiqueta] :
+       {std::pair{"teAssI", "Assentament"}, std::pair{"teApI", "Línia"},
+        std::pair{"teSubcI", "Subcompte"}, std::pair{"teDocI", "Document"},
+        std::pair{"teProjectI", "Projecte"}}) {
+    SCOPED_TRACE(caixa);
+    QLineEdit* e = control(caixa);
+    ASSERT_NE(e, nullptr);
+    auto* graella = qobject_cast<QGridLayout*>(e->parentWidget()->layout());
+    ASSERT_NE(graella, nullptr);
+    int fila = -1, columna = -1, files = 0, columnes = 0;
+    graella->getItemPosition(graella->indexOf(e), &fila, &columna, &files, &columnes);
+    QLayoutItem* primer = graella->itemAtPosition(fila, 0);
+    auto* l = primer ? qobject_cast<QLabel*>(primer->widget()) : nullptr;
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->text(), QString::fromUtf8(etiqueta));
+  }
 }
 
 TEST_F(FinestraDiari, ValorsInicialsSegonsLaLlargadaDelsSubcomptes) {

@@ -123,7 +123,7 @@ TEST_F(ConsultaTest, JoinedTablesWithFilterAndParameterGiveTheRightRows) {
     EXPECT_FALSE(c.consulta.sql.contains(u"osona", Qt::CaseInsensitive));
     EXPECT_EQ(files(c.consulta), (std::vector<QString>{"2|Client d'Osona|250"}));
     // The template keeps the placeholder's row as a marker.
-    EXPECT_TRUE(c.sqlPlantilla.contains(u"\"Pla\".\"Titol\" = :r1t"));
+    EXPECT_TRUE(c.sqlPlantilla.contains(u"COALESCE(\"Pla\".\"Titol\", '') COLLATE JET = :r1t"));
     EXPECT_TRUE(c.sqlPlantilla.contains(u"\"Apunts\".\"Deure\" > 50"));
   }
 }
@@ -184,6 +184,8 @@ TEST_F(ConsultaTest, FilterValuesAreBoundByTheFieldsType) {
        {"2|2"}},
       {{{"Apunts.Concepte", "LIKE", "%abril", ""}, {"Apunts.Apunt", "=", "1", "O"}},
        {"1|1", "2|1", "2|2"}},
+      // Case and accents folded as the text columns compare.
+      {{{"Apunts.Concepte", "LIKE", "FACTURA D'ÀBRIL", ""}}, {"2|1", "2|2"}},
       // "(Tots)" with a number leaves the dates out and compares the rest.
       {{{"(Tots)", "=", "250", ""}}, {"2|1"}},
       {{{"(Tots)", "=", "31/12/1998", ""}}, {"1|1", "1|2"}},
@@ -202,6 +204,52 @@ TEST_F(ConsultaTest, FilterValuesAreBoundByTheFieldsType) {
             QDate::currentDate().toString(Qt::ISODate));
   EXPECT_EQ(valorFiltre(u'd', QStringLiteral("31/12/1998")).toString(), u"1998-12-31");
   EXPECT_EQ(valorFiltre(u'n', QStringLiteral("12,5")).toDouble(), 12.5);
+}
+
+// A missing text and a blank one are one value, whether the filter runs at
+// once or from the template's text.
+TEST_F(ConsultaTest, MissingAndBlankTextsAreOneValueInEveryFilter) {
+  exec(R"(UPDATE "Apunts" SET "Projecte" = NULL WHERE "Assentament" = 1 AND "Apunt" = 2)");
+  exec(R"(UPDATE "Apunts" SET "Projecte" = '' WHERE "Assentament" = 2 AND "Apunt" = 2)");
+  struct Cas {
+    std::vector<FilaFiltre> filtre;
+    const char* parametre;  // the value of a parameter row 0, if it is one
+    std::vector<QString> esperat;
+  };
+  const std::vector<QString> tots{"1|1", "1|2", "2|1", "2|2"}, sense{"1|2", "2|2"};
+  const std::vector<Cas> casos{
+      {{{"Apunts.Projecte", "=", "", ""}}, nullptr, sense},
+      {{{"Apunts.Projecte", "<>", "P1", ""}}, nullptr, sense},
+      {{{"Apunts.Projecte", "<", "p1", ""}}, nullptr, sense},
+      {{{"Apunts.Projecte", ">=", "", ""}, {"Apunts.Projecte", "<=", "ZZZ", "I"}}, nullptr, tots},
+      {{{"Apunts.Projecte", "LIKE", "%", ""}}, nullptr, tots},
+      {{{"Apunts.Projecte", "=", "p1", ""}}, nullptr, {"1|1", "2|1"}},
+      {{{"(Tots)", "=", "", ""}}, nullptr, sense},
+      {{{"(Tots)", "<>", "P1", ""}}, nullptr, sense},
+      {{{"Apunts.Projecte", "=", "[Projecte]", ""}}, "", sense},
+      {{{"Apunts.Projecte", "<>", "[Projecte]", ""}}, "p1", sense},
+      {{{"Apunts.Deure", "=", "0", ""}, {"Apunts.Projecte", "=", "P1", "NO"}}, nullptr, sense},
+  };
+  for (const Cas& cas : casos) {
+    DefinicioLlistat d = def({"Apunts.Assentament", "Apunts.Apunt", "Apunts.Projecte"});
+    d.campsA = {"Apunts.Assentament", "Apunts.Apunt"};
+    d.filtre = QVector<FilaFiltre>(cas.filtre.begin(), cas.filtre.end());
+    d.ordre = {{"Apunts.Assentament", false}, {"Apunts.Apunt", false}};
+    if (cas.parametre) {
+      d.ambParametres = true;
+      d.valorsParametres[0] = QString::fromLatin1(cas.parametre);
+    }
+    const Construccio c = construirConsulta(comptabilitat(), d);
+    ASSERT_EQ(c.resultat, ResultatLlistat::Correcte);
+    const std::string que = c.sqlPlantilla.toStdString();
+    const auto ara =
+        consultaSegura(comptabilitat(), c.consulta.sql, c.consulta.valors, {}, {1, true});
+    const auto plantilla =
+        consultaSegura(comptabilitat(), c.sqlPlantilla, {}, d.valorsParametres, {1, true});
+    ASSERT_TRUE(ara && plantilla) << que;
+    EXPECT_EQ(files({ara->sql, ara->valors}), cas.esperat) << que;
+    EXPECT_EQ(files({plantilla->sql, plantilla->valors}), cas.esperat) << que;
+  }
 }
 
 TEST_F(ConsultaTest, GroupingLevelsSortBeforeTheOrderRows) {
@@ -312,6 +360,18 @@ TEST_F(ConsultaTest, CheckedQueryRefusesWhatTheBuilderNeverWrites) {
       R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "Codi" = 'x)",
       R"(DELETE FROM "Pla")",
       R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "Codi" = :r7t)",
+      // The text comparison's form, and nothing near it.
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE COALESCE("Codi", 'x') COLLATE JET = 'a')",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE COALESCE("Codi", :r0t) COLLATE JET = 'a')",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE COALESCE("Codi", '') = 'a')",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE COALESCE("Codi", '', "Titol") COLLATE JET = 'a')",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE COALESCE("Pla"."SDOB", '') COLLATE JET > 1)",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE COALESCE("Codi", '') COLLATE JET AND 1 = 1)",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE "Codi" COLLATE JET = 'a')",
+      R"(SELECT "Pla"."Codi" FROM "Pla" WHERE COALESCE(COALESCE("Codi", '') COLLATE JET, '') )"
+      R"(COLLATE JET = 'a')",
+      R"(SELECT "Pla"."Codi" FROM "Pla" ORDER BY COALESCE("Codi", '') COLLATE JET)",
+      R"(SELECT "Pla"."Codi" FROM "Pla" COLLATE JET)",
   };
   for (const char* sql : refusats)
     EXPECT_FALSE(consultaSegura(comptabilitat(), QString::fromUtf8(sql), {}, {"a"}, {1, true}))
@@ -323,11 +383,25 @@ TEST_F(ConsultaTest, CheckedQueryRefusesWhatTheBuilderNeverWrites) {
           R"(OR "Pla"."SDOB" > -2.5 AND NOT "Codi" LIKE :r0t order by "Pla"."Codi" desc)"),
       {}, {"57%"}, {1, true});
   ASSERT_TRUE(ok);
-  EXPECT_EQ(
-      ok->sql,
-      uR"(SELECT "Pla"."Titol" , "Pla"."SDOB" FROM "Pla" WHERE "Pla"."Empresa" = ? AND )"
-      uR"(( "Titol" = ? OR "Pla"."SDOB" > ? AND NOT "Codi" LIKE ? ) ORDER BY "Pla"."Codi" DESC)");
+  // A text column compared bare, as older templates keep it, reads a missing
+  // text as the blank one.
+  const QString esperat = QStringLiteral(
+      R"(SELECT "Pla"."Titol" , "Pla"."SDOB" FROM "Pla" WHERE "Pla"."Empresa" = ? AND )"
+      R"(( COALESCE ( "Titol" , '' ) COLLATE JET = ? OR "Pla"."SDOB" > ? AND NOT )"
+      R"(COALESCE ( "Codi" , '' ) COLLATE JET LIKE ? ) ORDER BY "Pla"."Codi" DESC)");
+  EXPECT_EQ(ok->sql, esperat);
   EXPECT_EQ(ok->valors, (QVariantList{1, "l'x", -2.5, "57%"}));
+  // The builder's form gives the same statement.
+  const auto coalesce = consultaSegura(
+      comptabilitat(),
+      QStringLiteral(
+          R"(SELECT "Pla"."Titol", "Pla"."SDOB" FROM "Pla" WHERE COALESCE("Titol", '') COLLATE )"
+          R"(JET = 'l''x' OR "Pla"."SDOB" > -2.5 AND NOT coalesce("Codi", '') collate jet )"
+          R"(LIKE :r0t ORDER BY "Pla"."Codi" DESC)"),
+      {}, {"57%"}, {1, true});
+  ASSERT_TRUE(coalesce);
+  EXPECT_EQ(coalesce->sql, esperat);
+  EXPECT_EQ(coalesce->valors, ok->valors);
   ASSERT_EQ(ok->columnes.size(), 2);
   EXPECT_EQ(ok->columnes[0].tipus, kTipusText);
   EXPECT_EQ(ok->columnes[0].mida, 50);

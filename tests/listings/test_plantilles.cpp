@@ -147,4 +147,63 @@ TEST_F(PlantillesTest, BuiltListingRunsAgainFromItsTemplate) {
   EXPECT_EQ(parametresDe(sense), QStringList(kFilesFiltre, QString()));
 }
 
+// A missing project reads as the blank one, from a template saved now and from
+// one that keeps the bare comparison of older versions.
+TEST_F(PlantillesTest, TemplatesOldAndNewReadAMissingTextAsTheBlankOne) {
+  QString error;
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral(R"(INSERT INTO "Apunts" ("Empresa", "Assentament", "Apunt", "Esp",
+          "AnyTreball", "Data", "Subcompte", "Deure", "Haver", "Projecte") VALUES
+          (1, 1, 1, 0, 2026, '2026-01-02', '5700001', 1, 0, NULL),
+          (1, 1, 2, 0, 2026, '2026-01-02', '5700001', 2, 0, ''),
+          (1, 1, 3, 0, 2026, '2026-01-02', '4300001', 0, 3, 'P1'))"),
+      {}, &error))
+      << error.toStdString();
+  DefinicioLlistat d;
+  d.camps = {"Apunts.Apunt", "Apunts.Projecte"};
+  d.filtre = {{"Apunts.Projecte", "=", "[Projecte]", ""}, {"Apunts.Subcompte", "<>", "", "I"}};
+  d.ordre = {{"Apunts.Apunt", false}};
+  d.valorsParametres = {"", "/@/", "/@/", "/@/", "/@/"};
+  d.ambParametres = true;
+  const Construccio c = construirConsulta(comptabilitat(), d);
+  ASSERT_EQ(c.resultat, ResultatLlistat::Correcte);
+
+  auto apunts = [&](const std::optional<ConsultaSegura>& s) {
+    QStringList r;
+    EXPECT_TRUE(s);
+    if (!s) return r;
+    QSqlQuery q(comptabilitat());
+    EXPECT_TRUE(q.prepare(s->sql)) << s->sql.toStdString();
+    EXPECT_TRUE(data::executar(q, s->valors));
+    while (q.next()) r << q.value(0).toString();
+    return r;
+  };
+  const QStringList esperat{"1", "2"};
+  EXPECT_EQ(
+      apunts(consultaSegura(comptabilitat(), c.consulta.sql, c.consulta.valors, {}, {1, true})),
+      esperat);
+
+  Plantilla nova;
+  nova.nom = QStringLiteral("Nova");
+  nova.sql = c.sqlPlantilla;
+  nova.parametres = parametresDe(d);
+  nova.ambParametres = true;
+  Plantilla antiga = nova;
+  antiga.nom = QStringLiteral("Antiga");
+  antiga.sql = QStringLiteral(
+      R"(SELECT "Apunts"."Apunt", "Apunts"."Projecte" FROM "Apunts" WHERE )"
+      R"("Apunts"."Projecte" = :r0t AND "Apunts"."Subcompte" <> '' ORDER BY "Apunts"."Apunt" ASC)");
+  for (const Plantilla& p : {nova, antiga}) {
+    ASSERT_TRUE(guardarPlantilla(comptabilitat(), 1, p));
+    const auto l = llegirPlantilla(comptabilitat(), 1, p.nom);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->sql, p.sql);
+    EXPECT_EQ(apunts(consultaDePlantilla(
+                  comptabilitat(), *l, [](const QString&) { return QString(); }, Ambit{1, true})),
+              esperat)
+        << p.sql.toStdString();
+  }
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -58,6 +61,7 @@ class FinestresTest : public tessimor::test::BaseDadesTest {
 
   std::vector<Avis> avisos_;
   int resposta_ = QMessageBox::Ok;
+  tessimor::test::AvisosQt avisosQt_;
 };
 
 TEST_F(FinestresTest, EveryWindowIsRegisteredByItsName) {
@@ -328,6 +332,33 @@ TEST_F(FinestresTest, ChartWindowShowsFreshSumsWhenActiveAgainOnTheSameCode) {
   EXPECT_EQ(grid->item(2, 3)->text(), "250,00");
   EXPECT_EQ(grid->currentRow(), 2);
   EXPECT_EQ(grid->item(grid->currentRow(), 1)->text(), "4300002");
+}
+
+TEST_F(FinestresTest, ChartWindowShowsItsHeadingsAndLargestSumsWholeWithoutScrolling) {
+  // More rows than the window shows: the vertical scroll bar takes its room.
+  for (int i = 1; i <= 40; ++i) {
+    const QByteArray codi = QByteArray::number(4300000 + i);
+    afegirCompte(codi.constData(), codi.constData());
+  }
+  ASSERT_TRUE(data::executar(
+      comptabilitat(), "UPDATE \"Pla\" SET \"SH01\" = 99999999.99 WHERE \"Codi\" = '4300001'"));
+  ASSERT_TRUE(data::executar(
+      comptabilitat(), "UPDATE \"Pla\" SET \"SD01\" = 99999999.99 WHERE \"Codi\" = '4300002'"));
+  Pla finestra;
+  Pla* w = &finestra;
+  w->show();
+  auto* grid = fill<QTableWidget>(w, "gdlPla");
+  ASSERT_EQ(grid->item(0, 5)->text(), "-99.999.999,99");
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+  const QFontMetrics fm = grid->fontMetrics();
+  const QFontMetrics fmTitol = grid->horizontalHeader()->fontMetrics();
+  for (int c = 1; c < grid->columnCount(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_LT(fmTitol.horizontalAdvance(grid->horizontalHeaderItem(c)->text()),
+              grid->columnWidth(c));
+    for (int f = 0; f < grid->rowCount(); ++f)
+      EXPECT_LT(fm.horizontalAdvance(grid->item(f, c)->text()) + 6, grid->columnWidth(c));
+  }
 }
 
 // A record window that stands in for the subaccount window in the chart's tests.

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "data/BaseDades.h"
 #include "invoices/InformesFacturesLogica.h"
 #include "invoices/Llibres.h"
 #include "ledger/DiariLogica.h"
+#include "ledger/Dissenys.h"
 #include "platform/reports/Informe.h"
 #include "platform/reports/VistaPrevia.h"
 #include "shell/Estat.h"
@@ -62,8 +66,16 @@ QStringList defectes(const ModelPagines& pagines) {
       const QRectF t = tinta(e);
       for (const auto& [altra, text] : tintes) {
         const QRectF x = t.intersected(altra);
-        if (x.width() > 0.01 && x.height() > 0.01)
+        if (x.width() > 0.01 && x.height() > 0.01) {
           r << on + QStringLiteral(": damunt de \"%1\"").arg(text);
+          continue;
+        }
+        // Two texts of one line keep a gap: "SubcompteDescripció" reads as one word.
+        const bool mateixaLinia =
+            t.top() < altra.bottom() - 0.01 && altra.top() < t.bottom() - 0.01;
+        const double separacio = qMax(t.left() - altra.right(), altra.left() - t.right());
+        if (mateixaLinia && separacio >= -0.01 && separacio < 0.5)
+          r << on + QStringLiteral(": enganxat a \"%1\"").arg(text);
       }
       tintes.append({t, e.text});
     }
@@ -427,3 +439,153 @@ TEST_F(PaginesDissenys, LaVistaPreviaMostraCadaInformeEnLaSevaOrientacio) {
     vista.close();
   }
 }
+
+namespace {
+
+class LecturaDissenys : public tessimor::test::BaseDadesTest {
+ protected:
+  void SetUp() override {
+    BaseDadesTest::SetUp();
+    crearEmpresa(1, QStringLiteral("EMPRESA PROVA"), 7, false);
+    informes::setSortida(informes::Sortida::Cap);
+  }
+  void TearDown() override {
+    informes::setSortida(informes::Sortida::Cap);
+    informes::setCarpetaPdf(QString());
+    BaseDadesTest::TearDown();
+  }
+
+  // The data files and formulas every layout reads; the books their own.
+  static void preparar(Informe& inf, const QString& fitxer) {
+    inf.setFitxer(fitxer);
+    if (fitxer == QLatin1String("diari.rpt")) {
+      ledger::CriterisDiari c;
+      c.Empresa = 1;
+      c.AnyTreball = 2026;
+      ledger::prepararLlibre(
+          inf, ledger::LlibreDiari::Diari, c,
+          {estat().CamiComptabilitat, estat().CamiFacturacio, QStringLiteral("."), {}});
+      return;
+    }
+    inf.setFontDades(0, data::kConnFacturacio);
+    inf.setFontDades(1, data::kConnTemporal);
+    for (const char* f : {"Empresa=1", "DataInici= date(2026,1,1)", "DataFinal= date(2026,12,31)"})
+      inf.afegirFormula(QString::fromLatin1(f));
+  }
+};
+
+// A layout that cannot read its data (a table it reads is gone) cancels the
+// print: no page, no PDF (not even the one of an earlier print), and the
+// reason; with the table back it prints again.
+TEST_F(LecturaDissenys, UnDissenyQueNoPotLlegirLesDadesNoImprimeixRes) {
+  enum Base { Facturacio, Temporal };
+  struct Cas {
+    const char* fitxer;
+    Base base;
+    const char* taula;
+    const char* que;  // what the reason names, when known
+  };
+  const Cas casos[] = {
+      {"bss.rpt", Temporal, "Temporal", "les files del balanç de sumes i saldos"},
+      {"bss.rpt", Facturacio, "Empreses", "el nom de l'empresa"},  // of the heading
+      {"bcc.rpt", Temporal, "Temporal", "les files del resum per centres de cost"},
+      {"bap.rpt", Temporal, "Temporal", "les files del balanç"},
+      {"bpg.rpt", Temporal, "Temporal", "les files del balanç"},
+      {"bapAnual.rpt", Temporal, "Temporal", "les files del balanç anual"},
+      {"bpgAnual.rpt", Temporal, "Temporal", "les files del balanç anual"},
+      {"FacturesClients.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      {"FacturesProveïdors.rpt", Facturacio, "Històric Factures Proveïdors", "les factures"},
+      {"ResumFacturesclients.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      {"ResumFacturesProveïdors.rpt", Facturacio, "Històric Factures Proveïdors", "les factures"},
+      {"FacturesClientsIVA.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      {"FacturesProveïdorsIVA.rpt", Facturacio, "Històric Factures Proveïdors", "les factures"},
+      {"Ingressos.rpt", Facturacio, "Històric Factures Clients", "les factures"},
+      // the company whose customers they are
+      {"Ingressos.rpt", Facturacio, "Empreses", nullptr},
+      {"Despeses.rpt", Temporal, "Temporal", "les files del llibre de despeses"},
+      {"diari.rpt", Facturacio, "Empreses", "el nom de l'empresa"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  informes::setCarpetaPdf(dir.path());
+  auto reanomenar = [](QSqlDatabase db, const QString& de, const QString& a) {
+    ASSERT_TRUE(
+        data::executar(db, QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(de, a)));
+  };
+  for (const Cas& cas : casos) {
+    const QString fitxer = QString::fromUtf8(cas.fitxer);
+    const QString taula = QString::fromUtf8(cas.taula);
+    SCOPED_TRACE((fitxer + u' ' + taula).toStdString());
+    QSqlDatabase db = cas.base == Temporal ? temporal() : facturacio();
+    Informe inf;
+    preparar(inf, fitxer);
+    informes::setSortida(informes::Sortida::Cap);
+    ASSERT_EQ(inf.imprimir(), 0);
+    ASSERT_FALSE(informes::darreraImpressio().pagines.isEmpty());
+
+    reanomenar(db, taula, taula + QStringLiteral("Fora"));
+    EXPECT_EQ(inf.imprimir(), 3);
+    EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+    EXPECT_EQ(informes::darreraImpressio().error, inf.error());
+    EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ")) &&
+                inf.error().contains(taula))
+        << inf.error().toStdString();
+    if (cas.que)
+      EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ") +
+                                         QString::fromUtf8(cas.que) + QStringLiteral(" (")))
+          << inf.error().toStdString();
+    const QString pdf = dir.filePath(QFileInfo(inf.nomFitxer()).completeBaseName() + ".pdf");
+    QFile antic(pdf);
+    ASSERT_TRUE(antic.open(QIODevice::WriteOnly));
+    antic.write("%PDF-1.4 stale");
+    antic.close();
+    informes::setSortida(informes::Sortida::Pdf);
+    EXPECT_EQ(inf.imprimir(), 3);
+    EXPECT_EQ(informes::darreraImpressio().nombrePagines, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    reanomenar(db, taula + QStringLiteral("Fora"), taula);
+    EXPECT_EQ(inf.imprimir(), 0);
+    EXPECT_TRUE(inf.error().isEmpty());
+    EXPECT_TRUE(QFile::exists(pdf));
+  }
+
+  // A data file that cannot be opened.
+  Informe inf;
+  preparar(inf, QStringLiteral("bap.rpt"));
+  const QString absent = dir.filePath(QStringLiteral("Absent.mdb"));
+  inf.setFontDades(1, absent);
+  informes::setSortida(informes::Sortida::Cap);
+  EXPECT_EQ(inf.imprimir(), 3);
+  EXPECT_EQ(inf.error(), QStringLiteral("No s'han pogut llegir les files del balanç (la base de "
+                                        "dades %1 no és accessible).")
+                             .arg(absent));
+  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+}
+
+// Rows 1 and 2, then a row whose value cannot be computed: the read fails
+// half-way through the rows, after a page has begun.
+const bool kFilaFallida = informes::registrarDisseny(
+    QStringLiteral("filafallida.rpt"), [](const Informe& inf) -> ModelPagines {
+      informes::Composicio c;
+      dissenys::Lectura q(
+          inf, 1,
+          QStringLiteral("WITH t(n) AS (VALUES (1), (2), (3)) SELECT CASE WHEN n "
+                         "< 3 THEN n ELSE abs(-9223372036854775807 - 1) END FROM t"),
+          {}, QStringLiteral("les files de prova"));
+      while (q.seguent()) c.fila({{c.esquerra(), 40}}, {q.valor(0).toString()});
+      return c.acabar();
+    });
+
+TEST_F(LecturaDissenys, UnaFilaQueNoEsPotLlegirTambeCancelaLaImpressio) {
+  ASSERT_TRUE(kFilaFallida);
+  Informe inf;
+  preparar(inf, QStringLiteral("filafallida.rpt"));
+  EXPECT_EQ(inf.imprimir(), 3);
+  EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir les files de prova (")))
+      << inf.error().toStdString();
+  EXPECT_TRUE(inf.error().contains(QStringLiteral("overflow"))) << inf.error().toStdString();
+  EXPECT_TRUE(informes::darreraImpressio().pagines.isEmpty());
+}
+
+}  // namespace

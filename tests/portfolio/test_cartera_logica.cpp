@@ -547,4 +547,38 @@ TEST_F(CarteraTest, InterestOfADiscountedBillNeedsAnExistingCashSubaccount) {
   EXPECT_TRUE(validarReserva(ctx, d).buit());
 }
 
+TEST_F(CarteraTest, ABookingIntoAClosedYearIsFoundBeforeAnythingIsWritten) {
+  afegirVenciment(20, 1, 4300001, 100);  // official, due in March 2026
+  ASSERT_TRUE(omplirSeleccio(ctx, llistarCartera(ctx, totes(), QStringLiteral("Venciment"))));
+  struct Cas {
+    const char* nom;
+    int tancamentEsp;  // series of the closing entry written in 2026; -1: none
+    bool marcar, descomptar;
+    int esperat;
+  } casos[] = {
+      {"no closing", -1, true, false, 0},
+      {"closing of the other series", 1, true, false, 0},
+      {"closed year, collection", 0, true, false, 2026},
+      {"closed year, discount", 0, false, true, 2026},
+      {"closed year, no entry written", 0, false, false, 0},
+  };
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("DELETE FROM \"Apunts\"")));
+    if (c.tancamentEsp >= 0)
+      ASSERT_TRUE(data::executar(
+          comptabilitat(),
+          QStringLiteral("INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", "
+                         "\"Esp\", \"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", "
+                         "\"Haver\", \"TipusAssentament\") VALUES (1, 9, 1, ?, 2026, "
+                         "'2026-12-31', '5700000', 1, 0, 'T')"),
+          {c.tancamentEsp}));
+    DadesReserva d;
+    d.SubcCaixa = QStringLiteral("5700000");
+    d.Marcar = c.marcar;
+    d.MarcarDescomptats = c.descomptar;
+    EXPECT_EQ(AnyTancatReserva(ctx, d), c.esperat);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "data/BaseDades.h"
+#include "journal/AnyTancat.h"
 #include "portfolio/Cartera.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
@@ -228,6 +229,41 @@ TEST_F(FinestraCarteraTest, InterestOfADiscountedBillIsReadAsStored) {
   EXPECT_EQ(
       apunts(comptabilitat(), QStringLiteral("\"Subcompte\" = '6260000' AND \"Deure\" = 12.5")), 1);
   EXPECT_EQ(apunts(comptabilitat(), QStringLiteral("\"Subcompte\" = '57'")), 0);
+}
+
+// Booking into a year whose closing is written asks first; No books nothing
+// and leaves the dialog as typed.
+TEST_F(FinestraCarteraTest, BookingIntoAClosedYearAsksFirst) {
+  comptabilitzarFactura();
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral("INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", "
+                     "\"Esp\", \"AnyTreball\", \"Data\", \"Subcompte\", \"Deure\", "
+                     "\"Haver\", \"TipusAssentament\") VALUES (1, 9, 1, 0, 2026, "
+                     "'2026-12-31', '5700000', 1, 0, 'T')")));
+  QList<int> respostes{QMessageBox::No, QMessageBox::Yes};
+  setRespostesMissatge([&](const QString& titol, const QString& text) {
+    missatges << titol + u'|' + text;
+    return respostes.isEmpty() ? int(QMessageBox::Ok) : respostes.takeFirst();
+  });
+  std::unique_ptr<QWidget> w(crearFinestra(QStringLiteral("Cartera")));
+  ASSERT_NE(w, nullptr);
+  w->findChild<QTableWidget*>(QStringLiteral("dbgCartera"))->selectRow(0);
+  bool obertDespresDeNo = false;
+  int apuntsDespresDeNo = -1;
+  tessimor::test::quanModal([&](QWidget* d) {
+    d->findChild<QLineEdit*>(QStringLiteral("teSubcCaixa"))->setText(QStringLiteral("5700000"));
+    d->findChild<QPushButton*>(QStringLiteral("btAceptar"))->click();
+    obertDespresDeNo = d->isVisible();
+    apuntsDespresDeNo = apunts(comptabilitat(), QStringLiteral("\"TipusAssentament\" = 'C'"));
+    d->findChild<QPushButton*>(QStringLiteral("btAceptar"))->click();
+  });
+  w->findChild<QPushButton*>(QStringLiteral("btCobrar"))->click();
+  const QString pregunta = QStringLiteral("Tessimor|") + preguntaAnyTancatVenciments(2026);
+  EXPECT_EQ(missatges, (QStringList{pregunta, pregunta}));
+  EXPECT_TRUE(obertDespresDeNo);
+  EXPECT_EQ(apuntsDespresDeNo, 0);
+  EXPECT_EQ(apunts(comptabilitat(), QStringLiteral("\"TipusAssentament\" = 'C'")), 2);
 }
 
 }  // namespace

@@ -189,6 +189,26 @@ TEST_F(BuscarTest, AddAndEditGoThroughTheRecordWindow) {
   EXPECT_EQ(ProvaRegistre::usos, (QList<int>{1, 1}));
 }
 
+TEST_F(BuscarTest, TypedTextFindsTitlesWhateverTheirCaseAndAccents) {
+  afegirCompte(QStringLiteral("5700001"), QStringLiteral("CAIXA GRÀCIA"));
+  afegirCompte(QStringLiteral("5700002"), QStringLiteral("CAIXA GRAN"));
+  // Set whole: the test keyboard types no accented letters.
+  QStringList ambAccent, senseAccent, majuscules;
+  quanModal([&](QWidget* w) {
+    cerca(w)->setText(QStringLiteral("caixa gràcia"));
+    ambAccent = claus(w);
+    cerca(w)->setText(QStringLiteral("caixa gracia"));
+    senseAccent = claus(w);
+    cerca(w)->setText(QStringLiteral("CAIXA GRÀC"));
+    majuscules = claus(w);
+    QTest::keyClick(cerca(w), Qt::Key_Escape);
+  });
+  Buscar(parametres());
+  EXPECT_EQ(ambAccent, QStringList{"5700001"});
+  EXPECT_EQ(senseAccent, QStringList{"5700001"});
+  EXPECT_EQ(majuscules, QStringList{"5700001"});
+}
+
 TEST_F(BuscarTest, AQueryWithoutWhereShowsTheWholeList) {
   ParametresBuscar p;
   p.SQL = QStringLiteral("SELECT Empresa, Codi, Titol FROM Pla");

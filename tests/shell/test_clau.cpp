@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include "data/BaseDades.h"
@@ -13,6 +16,7 @@
 #include "shell/Estat.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -81,12 +85,18 @@ class ClauTest : public tessimor::test::BaseDadesTest {
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btAceptar")), Qt::LeftButton);
   }
   QStringList missatges_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(ClauTest, FirstPasswordIsStoredAsTypedAndLeavesTheMode) {
   QString etiqueta;
   quanModal([&](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Tessimor - Clau d'accés a l'empresa"));
+    // The caption shows whole beside the frame's icon and three buttons.
+    QFont lletra = QApplication::font("QMdiSubWindowTitleBar");
+    lletra.setBold(true);
+    EXPECT_GE(w->width(), QFontMetrics(lletra).horizontalAdvance(w->windowTitle()) +
+                              4 * w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("teEmpresa"))->text(),
               QStringLiteral("GAMMA SL"));
     etiqueta = w->findChild<QLabel*>(QStringLiteral("Label1"))->text();

@@ -24,6 +24,7 @@
 #include "shell/Opcions.h"
 #include "shell/Ordres.h"
 #include "shell/Sobre.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -109,6 +110,7 @@ class ConfiguracioTest : public tessimor::test::BaseDadesTest {
 
   QStringList missatges_;
   QString comptabilitat_, facturacio_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(ConfiguracioTest, TheHistorySwitchGoesBothWaysAndFollowsTheFileNames) {

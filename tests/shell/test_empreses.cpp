@@ -25,6 +25,7 @@
 #include "shell/Missatges.h"
 #include "shell/Sembra.h"
 #include "shell/TriaEmpresa.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -115,6 +116,7 @@ class SembraTest : public tessimor::test::BaseDadesTest {
         .toInt();
   }
   QStringList missatges_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(SembraTest, ChartCodesFollowTheSubaccountLength) {
@@ -267,6 +269,25 @@ TEST_F(TriaEmpresaTest, ChoosingACompanySetsItsPasswordAndSeedsItsBooks) {
   delete w.data();
 }
 
+TEST_F(TriaEmpresaTest, TheSeedingProgressLeavesTheBoxesTheirSize) {
+  QPointer<TriaEmpresa> w = obrir();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  const auto geometries = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QList<QRect> r{w->rect()};  // the window neither grows nor squeezes its boxes
+    for (const char* nom : {"Nom", "NIF", "Data1", "BotóTriar", "BotóTancar"})
+      r << w->findChild<QWidget*>(QString::fromUtf8(nom))->geometry();
+    return r;
+  };
+  const QList<QRect> abans = geometries();
+  // As the seeding shows them.
+  w->findChild<QWidget*>(QStringLiteral("lbEstat"))->setVisible(true);
+  w->findChild<QWidget*>(QStringLiteral("Barra"))->setVisible(true);
+  EXPECT_EQ(geometries(), abans);
+  delete w.data();
+}
+
 TEST_F(TriaEmpresaTest, LeavingThePasswordWindowSeedsNothing) {
   QPointer<TriaEmpresa> w = obrir();
   quanModal([](QWidget* clau) { clicar(clau, "btSortir"); });
@@ -341,6 +362,7 @@ class EmpresesTest : public tessimor::test::BaseDadesTest {
                        {empresa});
   }
   QStringList missatges_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(EmpresesTest, AddingACompanyAppliesTheRulesOfItsBoxes) {

@@ -4,36 +4,28 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 
+#include "journal/EntradaCC.h"
 #include "shell/Comu.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "shell/Sembra.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
-
-QStringList& avisosQt() {
-  static QStringList a;
-  return a;
-}
-
-QtMessageHandler gAnterior = nullptr;
-
-// Refused connections and layouts are warnings of these forms.
-void anotarAvis(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
-  if (tipus != QtDebugMsg && tipus != QtInfoMsg &&
-      (text.contains(QLatin1String("QObject::connect")) || text.contains(QLatin1String("Layout")) ||
-       text.contains(QLatin1String("setLayout"))))
-    avisosQt() << text;
-  if (gAnterior) gAnterior(tipus, context, text);
-}
 
 // Closes any modal window the command leaves open, whatever opened it.
 class Tancador : public QObject {
@@ -59,11 +51,8 @@ class Obertura : public tessimor::test::BaseDadesTest {
     setPasClau([] { return true; });
     setRespostesMissatge([](const QString&, const QString&) { return int(QMessageBox::No); });
     setFinalitzador([] {});
-    avisosQt().clear();
-    gAnterior = qInstallMessageHandler(anotarAvis);
   }
   void TearDown() override {
-    qInstallMessageHandler(gAnterior);
     principal_.reset();
     setRespostesMissatge({});
     setPasClau({});
@@ -85,6 +74,7 @@ class Obertura : public tessimor::test::BaseDadesTest {
   }
 
   std::unique_ptr<MDIPrincipal> principal_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
@@ -108,7 +98,7 @@ TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
   QCoreApplication::processEvents();
   tancarTot();
   // Windows that other windows open.
-  for (const char* nom : {"SaldosMensuals", "MajorSubcompte"}) {
+  for (const char* nom : {"SaldosMensuals", "MajorSubcompte", "Vista"}) {
     SCOPED_TRACE(nom);
     if (QWidget* w = crearFinestra(QString::fromLatin1(nom), QStringLiteral("4300000")))
       MostrarFilla(w);
@@ -122,7 +112,48 @@ TEST_F(Obertura, NoWindowHasAConnectionOrALayoutRefused) {
       r->Engegar(true, QString());
     tancarTot();
   }
-  EXPECT_TRUE(avisosQt().isEmpty()) << avisosQt().join(u'\n').toStdString();
+  RepartimentsAssentament repartiments;
+  EntradaCC::Obrir(repartiments, 1, QStringLiteral("6000001"), QString(), 100, QDate(2026, 1, 1),
+                   principal_.get());
+  tancarTot();
+}
+
+// Opened from the menu inside the main window, a window keeps the size it set:
+// the chart shows all its columns and the balance structure whole lines.
+TEST_F(Obertura, WindowsKeepTheSizeTheySetInsideTheMainWindow) {
+  ASSERT_EQ(
+      sembrarEstructura(comptabilitat(), 1, QStringLiteral("MP"), QStringLiteral("MPInicial")),
+      ResultatSembra::Sembrat);
+  principal_ = std::make_unique<MDIPrincipal>();
+  principal_->Carregar();
+  principal_->resize(1400, 1000);
+  principal_->show();
+
+  executarMenu(QStringLiteral("Manteniment &Pla Comptable"));
+  QCoreApplication::processEvents();
+  auto* pla = principal_->findChild<QTableWidget*>(QStringLiteral("gdlPla"));
+  ASSERT_NE(pla, nullptr);
+  EXPECT_EQ(pla->horizontalScrollBar()->maximum(), 0);
+  tancarTot();
+
+  executarMenu(QStringLiteral("&Masses Patrimonials"));
+  QCoreApplication::processEvents();
+  auto* arbre = principal_->findChild<QTreeWidget*>(QStringLiteral("Arbre"));
+  ASSERT_NE(arbre, nullptr);
+  arbre->expandAll();
+  QCoreApplication::processEvents();
+  const QFontMetrics fm = arbre->fontMetrics();
+  int vistes = 0;
+  for (QTreeWidgetItemIterator it(arbre); *it; ++it) {
+    const QRect r = arbre->visualItemRect(*it);
+    if (!r.isValid()) continue;
+    ++vistes;
+    EXPECT_GE(r.width(), fm.horizontalAdvance((*it)->text(0))) << (*it)->text(0).toStdString();
+  }
+  EXPECT_GT(vistes, 10);
+  // The viewport shows more than the start of its lines.
+  EXPECT_GE(arbre->viewport()->width(), fm.horizontalAdvance(QString(40, u'M')) / 2);
+  tancarTot();
 }
 
 }  // namespace

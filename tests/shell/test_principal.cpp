@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -28,6 +30,7 @@
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
 #include "shell/Presentacio.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -174,6 +177,7 @@ class Principal : public tessimor::test::BaseDadesTest {
   int resposta_ = QMessageBox::Ok;
   int clausDemanades_ = 0;
   int finals_ = 0;
+  tessimor::test::AvisosQt avisos_;
 };
 
 const char* const kWorkingMenus[] = {"&Pla Comptable",   "Treballs &Diaris", "Treballs &Mensuals",
@@ -677,6 +681,10 @@ TEST_F(Principal, ToolbarButtonsOpenAsTheirMenuItems) {
   EXPECT_EQ(marc->geometry().top(), 0);
   EXPECT_EQ(marc->height(), 133);
   EXPECT_GE(marc->width(), 186);
+  QFont lletra = QApplication::font("QMdiSubWindowTitleBar");
+  lletra.setBold(true);
+  EXPECT_GE(marc->width(), QFontMetrics(lletra).horizontalAdvance(conversions->windowTitle()) +
+                               4 * marc->style()->pixelMetric(QStyle::PM_TitleBarHeight));
 }
 
 TEST_F(Principal, WindowsOpenOnceByCaptionAndDefaultInstancesAreReused) {

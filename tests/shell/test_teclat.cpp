@@ -1,6 +1,7 @@
 // The keyboard of the windows inside the main window.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -9,16 +10,20 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "data/BaseDades.h"
+#include "journal/EntradaCC.h"
 #include "shell/Comu.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -90,8 +95,24 @@ class Teclat : public tessimor::test::BaseDadesTest {
     return p && qobject_cast<QMenu*>(p);
   }
 
+  // The buttons Tab reaches from the focus, going once round the window.
+  static QSet<QWidget*> botonsAmbTab(QWidget* finestra) {
+    QSet<QWidget*> r;
+    QWidget* inici = QApplication::focusWidget();
+    for (int i = 0; i < 80 && QApplication::focusWidget(); ++i) {
+      QWidget* f = QApplication::focusWidget();
+      if (!finestra->isAncestorOf(f)) break;
+      if (qobject_cast<QAbstractButton*>(f)) r.insert(f);
+      QTest::keyClick(f, Qt::Key_Tab);
+      QCoreApplication::processEvents();
+      if (QApplication::focusWidget() == inici) break;
+    }
+    return r;
+  }
+
   std::unique_ptr<MDIPrincipal> principal_;
   QStringList missatges_;
+  tessimor::test::AvisosQt avisos_;
 };
 
 TEST_F(Teclat, MnemonicsOfTheActiveChildWinOverTheMenuBar) {
@@ -217,6 +238,167 @@ TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(w && w->isVisible());
   EXPECT_FALSE(menuObert());
+}
+
+TEST_F(Teclat, EscapeInTheJournalLeavesTheCellThenTheWindowAskingFirst) {
+  executarMenu(QStringLiteral("&Assentaments"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
+  auto* graella = w->findChild<QWidget*>(QStringLiteral("gdLinies"));
+  ASSERT_TRUE(graella->hasFocus());
+  // A typed code: the editor is open over the cell.
+  tecla(Qt::Key_5);
+  QWidget* editor = w->findChild<QWidget*>(QStringLiteral("Text"));
+  ASSERT_TRUE(editor && editor->hasFocus());
+  tecla(Qt::Key_Escape);  // the code is checked as it is left
+  EXPECT_TRUE(graella->hasFocus());
+  EXPECT_TRUE(w && w->isVisible());
+  // The entry has changes: Sortir's question, answered No, keeps it.
+  missatges_.clear();
+  tecla(Qt::Key_Escape);
+  EXPECT_EQ(missatges_, QStringList{QString::fromUtf8("Està segur de sortir sense gravar?")});
+  EXPECT_TRUE(w && w->isVisible());
+  principal_->area()->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Untouched, it leaves at once.
+  executarMenu(QStringLiteral("&Assentaments"));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  w = principal_->area()->activeSubWindow()->widget();
+  missatges_.clear();
+  tecla(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w && w->isVisible());
+  EXPECT_TRUE(missatges_.isEmpty());
+}
+
+TEST_F(Teclat, TheJournalOpensWithTheFocusInItsGrid) {
+  executarMenu(QStringLiteral("&Assentaments"));
+  // The menu that ran the command hands the focus back to the main window.
+  principal_->setFocus();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), QStringLiteral("gdLinies"));
+  auto* data = principal_->findChild<QLineEdit*>(QStringLiteral("teData"));
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->hasSelectedText());
+}
+
+TEST_F(Teclat, EveryWindowIsAcceptedWithTabAndEnterAndLeftWithEscape) {
+  struct Cas {
+    const char* menu;
+    const char* acceptar;  // the button that does the window's work
+  };
+  for (const Cas& c :
+       {Cas{"Llibre &Diari", "Acceptar"}, Cas{"Balanç de &Sumes i Saldos", "Acceptar"},
+        Cas{"Balanç de Situació (Actiu/Passiu)", "Acceptar"},
+        Cas{"&Resums per Centres de Cost", "Acceptar"}, Cas{"Llistat Factures &Vendes", "Acceptar"},
+        Cas{"Control de &Cartera", "Marcar"},
+        Cas{"&Regularització, Tancament i Inici", "&Acceptar"},
+        Cas{"Passar dades a històric", "Passar dades a Històric"},
+        Cas{"Assistent per llistats personalitzats", "Següent >>"},
+        Cas{"&Buscar Assentaments", "&Filtrar"}, Cas{"&Opcions ...", "Acceptar"},
+        Cas{"Copia de seguretat", "Copiar"}}) {
+    SCOPED_TRACE(c.menu);
+    ASSERT_TRUE(executarMenu(QString::fromUtf8(c.menu)));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QMdiSubWindow* sub = principal_->area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QPointer<QWidget> w = sub->widget();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    QAbstractButton* acceptar = nullptr;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(w) && b->text() == QString::fromUtf8(c.acceptar)) acceptar = b;
+    ASSERT_NE(acceptar, nullptr);
+    EXPECT_TRUE(botonsAmbTab(w).contains(acceptar));
+    // Escape from a box of the window leaves it.
+    if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+    tecla(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w && w->isVisible());
+    principal_->area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The record windows: Tab reaches "Acceptar".
+  for (const char* nom : {"Subcomptes", "Departaments", "CentresCost", "Conceptes"}) {
+    SCOPED_TRACE(nom);
+    bool arribat = false;
+    tessimor::test::quanModal([&](QWidget* d) {
+      if (!d->isAncestorOf(QApplication::focusWidget())) d->nextInFocusChain()->setFocus();
+      arribat =
+          botonsAmbTab(d).contains(d->findChild<QAbstractButton*>(QStringLiteral("btAceptar")));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    crearFinestraRegistre(QString::fromLatin1(nom), principal_.get())->Engegar(true, QString());
+    EXPECT_TRUE(arribat);
+  }
+  // The distribution of a line: Escape closes the cell editor, then leaves.
+  RepartimentsAssentament reps;
+  bool tancada = false;
+  tessimor::test::quanModal([&](QWidget* d) {
+    for (int i = 0; i < 2 && d->isVisible(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      QCoreApplication::processEvents();
+    }
+    tancada = !d->isVisible();
+  });
+  EntradaCC::Obrir(reps, 1, QStringLiteral("6000001"), QStringLiteral("COMPRES"), 200,
+                   QDate(2026, 2, 15), principal_.get());
+  EXPECT_TRUE(tancada);
+}
+
+TEST_F(Teclat, ListWindowsTakeTheirCommandsAndEnterFromTheKeyboard) {
+  ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("INSERT INTO \"Departaments\" VALUES "
+                                                             "(1, 'ADM', 'ADMIN')")));
+  for (const char* menu : {"&Departaments", "Manteniment &Pla Comptable", "&Masses Patrimonials"}) {
+    SCOPED_TRACE(menu);
+    ASSERT_TRUE(executarMenu(QString::fromUtf8(menu)));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
+    for (const auto& [clau, tecla] :
+         {std::pair{"Afegir", "Alt+A"}, std::pair{"Editar", "Alt+E"},
+          std::pair{"Esborrar", "Alt+B"}, std::pair{"Sortir", "Alt+S"}}) {
+      auto* a = w->findChild<QAction*>(QString::fromLatin1(clau));
+      ASSERT_NE(a, nullptr) << clau;
+      EXPECT_EQ(a->text(), QString::fromLatin1(clau));
+      EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(tecla))) << clau;
+    }
+    // Alt+A is "&Arxiu" on the menu bar too: the window's command wins.
+    QString obert;
+    tessimor::test::quanModal([&](QWidget* d) {
+      obert = d->objectName();
+      QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+    });
+    const auto enfocar = [&] {
+      QApplication::setActiveWindow(principal_.get());
+      if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+      QCoreApplication::processEvents();
+    };
+    enfocar();
+    tecla(Qt::Key_A, Qt::AltModifier);
+    EXPECT_FALSE(obert.isEmpty());
+    EXPECT_FALSE(menuObert());
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    enfocar();
+    tecla(Qt::Key_S, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w && w->isVisible());
+  }
+  // Enter on a row edits it, as a double click does.
+  ASSERT_TRUE(executarMenu(QStringLiteral("&Departaments")));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  auto* graella = principal_->area()->activeSubWindow()->widget()->findChild<QTableView*>(
+      QStringLiteral("gdlTaula"));
+  ASSERT_NE(graella, nullptr);
+  graella->setFocus();
+  graella->setCurrentIndex(graella->model()->index(0, 1));
+  QString titol;
+  tessimor::test::quanModal([&](QWidget* d) {
+    titol = d->windowTitle();
+    QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+  });
+  QTest::keyClick(graella, Qt::Key_Return);
+  EXPECT_FALSE(titol.isEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/Missatges.h"
 #include "shell/Sembra.h"
 #include "statements/ControlMP.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -88,6 +89,7 @@ class FinestraMP : public tessimor::test::BaseDadesTest {
 
   std::unique_ptr<QWidget> finestra;
   QTreeWidget* arbre = nullptr;
+  tessimor::test::AvisosQt avisos_;
   QStringList missatges;
 };
 

@@ -8,10 +8,15 @@ namespace tessimor::test {
 
 // While it lives, a Qt warning about a refused connection or a layout fails
 // the running test; every other message goes on to the previous handler.
+// Guards may nest (a fixture's and a test's own): the outermost installs.
 class AvisosQt {
  public:
-  AvisosQt() { anterior() = qInstallMessageHandler(&AvisosQt::gestionar); }
-  ~AvisosQt() { qInstallMessageHandler(anterior()); }
+  AvisosQt() {
+    if (vius()++ == 0) anterior() = qInstallMessageHandler(&AvisosQt::gestionar);
+  }
+  ~AvisosQt() {
+    if (--vius() == 0) qInstallMessageHandler(anterior());
+  }
   AvisosQt(const AvisosQt&) = delete;
   AvisosQt& operator=(const AvisosQt&) = delete;
 
@@ -19,6 +24,10 @@ class AvisosQt {
   static QtMessageHandler& anterior() {
     static QtMessageHandler h = nullptr;
     return h;
+  }
+  static int& vius() {
+    static int n = 0;
+    return n;
   }
   static void gestionar(QtMsgType tipus, const QMessageLogContext& context, const QString& text) {
     if (tipus == QtWarningMsg && (text.contains(QLatin1String("QObject::connect")) ||
