@@ -633,6 +633,45 @@ TEST_F(FinestraAssentaments, DeletingTakesTheEntryShownNotANumberTypedOverIt) {
   EXPECT_EQ(label("lbEstat"), QStringLiteral("AFEGIR "));
 }
 
+// A number typed over unsaved lines asks before it loads; No keeps the lines.
+TEST_F(FinestraAssentaments, ANumberTypedOverUnsavedLinesAsksFirst) {
+  ASSERT_TRUE(
+      ::DesarAssentament(ContextAssentaments::deEstat(),
+                         [] {
+                           Assentament a;
+                           a.Data = QDate(2026, 6, 1);
+                           a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
+                           return a;
+                         }())
+          .ok());
+  for (const int r : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+    SCOPED_TRACE(r);
+    obrir();
+    dataBox()->setText(QStringLiteral("15/03/26"));
+    graella()->setFocus();
+    teclejar(QStringLiteral("4300001\n1234,5\n"));
+    ASSERT_TRUE(w->canvis());
+    numero()->setFocus();
+    numero()->setText(QStringLiteral("1"));
+    missatges.clear();
+    resposta = r;
+    graella()->setFocus();
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_EQ(missatges.first(),
+              QStringLiteral("Tessimor: Segur que vols anular els canvis fets S/N?"));
+    if (r == QMessageBox::No) {
+      EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("4300001"));
+      EXPECT_EQ(numero()->text(), QString());
+      EXPECT_TRUE(w->assNou());
+    } else {
+      EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("6000001"));
+      EXPECT_FALSE(w->assNou());
+    }
+    delete w;
+    w = nullptr;
+  }
+}
+
 TEST_F(FinestraAssentaments, TheUpArrowPastTheLastEntryShowsABlankEntry) {
   obrir();
   numero()->setText(QStringLiteral("7"));
