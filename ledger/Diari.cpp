@@ -138,6 +138,7 @@ Diari::Diari(QWidget* pare) : QWidget(pare) {
   g->addWidget(teTitol_, 3, 0, 1, 2);
   btAceptar_ = new QPushButton(QStringLiteral("Acceptar"), this);
   btAceptar_->setObjectName(QStringLiteral("btAceptar"));
+  btAceptar_->setDefault(true);  // Enter on the options prints
   btTancar_ = new QPushButton(QStringLiteral("Cancelar"), this);
   btTancar_->setObjectName(QStringLiteral("btTancar"));
   auto* botons = new QHBoxLayout;

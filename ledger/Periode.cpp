@@ -146,6 +146,7 @@ PeuInforme afegirPeuInforme(QBoxLayout* arrel, QWidget* finestra) {
   botons->addStretch();
   peu.btAceptar = new QPushButton(QStringLiteral("Acceptar"), finestra);
   peu.btAceptar->setObjectName(QStringLiteral("btAceptar"));
+  peu.btAceptar->setDefault(true);  // Enter on the options prints
   peu.btTancar = new QPushButton(QStringLiteral("Cancelar"), finestra);
   peu.btTancar->setObjectName(QStringLiteral("btTancar"));
   botons->addWidget(peu.btAceptar);

@@ -23,11 +23,15 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUuid>
 
 #include "data/BaseDades.h"
+#include "listings/MotorLlistat.h"
 #include "shell/Comu.h"
 #include "shell/Entrada.h"
 #include "shell/Estat.h"
@@ -92,6 +96,65 @@ class Graella : public QTableView {
     if (enMenu) enMenu(e->globalPos());
   }
 };
+
+// The result grid shows every value as the printed listing writes it.
+class ModelResultat : public QSqlQueryModel {
+ public:
+  using QSqlQueryModel::QSqlQueryModel;
+  QVector<int> tipus;  // of each column
+
+  QVariant data(const QModelIndex& index, int rol) const override {
+    QVariant v = QSqlQueryModel::data(index, rol);
+    if (rol != Qt::DisplayRole || v.isNull()) return v;
+    return textValor(v, tipus.value(index.column(), kTipusAltre));
+  }
+};
+
+void tipusColumnes(QSqlQueryModel* model, const QVector<ColumnaLlistat>& columnes) {
+  auto* m = static_cast<ModelResultat*>(model);
+  m->tipus.clear();
+  for (const ColumnaLlistat& c : columnes) m->tipus << c.tipus;
+}
+
+// Runs `f` on Enter in the watched list while it has a selected current item.
+class EnEnter : public QObject {
+ public:
+  EnEnter(QListWidget* pare, std::function<void()> f) : QObject(pare), f_(std::move(f)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+        (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    const QListWidgetItem* it = static_cast<QListWidget*>(o)->currentItem();
+    if (it && it->isSelected()) f_();
+    return true;
+  }
+
+ private:
+  std::function<void()> f_;
+};
+
+// Width at which `c` shows each of `textos` whole.
+int ampleCombo(const QComboBox* c, const QStringList& textos) {
+  const QFontMetrics fm = c->fontMetrics();
+  int text = 0;
+  for (const QString& t : textos) text = std::max(text, fm.horizontalAdvance(t));
+  QStyleOptionComboBox o;
+  o.initFrom(c);
+  o.editable = c->isEditable();
+  o.frame = c->hasFrame();
+  return c->style()->sizeFromContents(QStyle::CT_ComboBox, &o, QSize(text, fm.height()), c).width();
+}
+
+QStringList textsCombo(const QComboBox* c) {
+  QStringList r;
+  for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+  return r;
+}
+
+// A field item of the usual length, that a field combo always shows whole.
+const QString kCampTipic = QStringLiteral("Apunts.Contrapartida");
 
 QStringList items(const QListWidget* l) {
   QStringList r;
@@ -272,20 +335,20 @@ void ImprimirTaules::construirPas0(QFrame* f) {
     CursorEspera espera;
     OmplirLlistaCamps();
   });
-  connect(btAfe_, &QPushButton::clicked, this,
-          [this] { moureCamp(llCampsTriar_, llCamps_, false); });
-  connect(llCampsTriar_, &QListWidget::itemDoubleClicked, this,
-          [this] { moureCamp(llCampsTriar_, llCamps_, false); });
+  const auto afegir = [this] { moureCamp(llCampsTriar_, llCamps_, false); };
+  const auto treure = [this] {
+    buidarPassosPosteriors();
+    moureCamp(llCamps_, llCampsTriar_, false);
+  };
+  // Enter in a list moves its current field as a double click does.
+  connect(btAfe_, &QPushButton::clicked, this, afegir);
+  connect(llCampsTriar_, &QListWidget::itemDoubleClicked, this, afegir);
+  llCampsTriar_->installEventFilter(new EnEnter(llCampsTriar_, afegir));
   connect(btTots_, &QPushButton::clicked, this,
           [this] { moureCamp(llCampsTriar_, llCamps_, true); });
-  connect(btTreure_, &QPushButton::clicked, this, [this] {
-    buidarPassosPosteriors();
-    moureCamp(llCamps_, llCampsTriar_, false);
-  });
-  connect(llCamps_, &QListWidget::itemDoubleClicked, this, [this] {
-    buidarPassosPosteriors();
-    moureCamp(llCamps_, llCampsTriar_, false);
-  });
+  connect(btTreure_, &QPushButton::clicked, this, treure);
+  connect(llCamps_, &QListWidget::itemDoubleClicked, this, treure);
+  llCamps_->installEventFilter(new EnEnter(llCamps_, treure));
   connect(btCap_, &QPushButton::clicked, this, [this] {
     buidarPassosPosteriors();
     moureCamp(llCamps_, llCampsTriar_, true);
@@ -369,6 +432,7 @@ void ImprimirTaules::construirPas2(QFrame* f) {
       cbIO_[i - 1]->setObjectName(QStringLiteral("cbIO(%1)").arg(i - 1));
       cbIO_[i - 1]->addItems({"I", "O", "NO"});
       cbIO_[i - 1]->setCurrentIndex(-1);
+      cbIO_[i - 1]->setMinimumWidth(ampleCombo(cbIO_[i - 1], textsCombo(cbIO_[i - 1])));
       g->addWidget(cbIO_[i - 1], 2 + i, 0);
     }
     auto* c = new ComboDesplegable(f);
@@ -379,6 +443,7 @@ void ImprimirTaules::construirPas2(QFrame* f) {
     cbComparacio_[i]->setObjectName(QStringLiteral("cbComparacio(%1)").arg(i));
     cbComparacio_[i]->addItems({"=", ">", "<", ">=", "<=", "<>", "LIKE"});
     cbComparacio_[i]->setCurrentIndex(-1);
+    cbComparacio_[i]->setMinimumWidth(ampleCombo(cbComparacio_[i], textsCombo(cbComparacio_[i])));
     teComparat_[i] = new QLineEdit(f);
     teComparat_[i]->setObjectName(QStringLiteral("teComparat(%1)").arg(i));
     teComparat_[i]->setToolTip(
@@ -403,7 +468,7 @@ void ImprimirTaules::construirPas3(QFrame* f) {
   dbGrid_ = graella;
   dbGrid_->setObjectName(QStringLiteral("dbGrid"));
   dbGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  model_ = new QSqlQueryModel(this);
+  model_ = new ModelResultat(this);
   dbGrid_->setModel(model_);
   g->addWidget(dbGrid_, 1, 0, 1, 4);
   auto* dt = etiqueta(QStringLiteral("Consulta"), f);
@@ -498,7 +563,14 @@ void ImprimirTaules::construirPas4(QFrame* f) {
   connect(acceptar, &QPushButton::clicked, this, [this] { mostrarPas(1); });
 }
 
-void ImprimirTaules::mostrarPas(int pas) { piles_->setCurrentWidget(frTaules_[pas]); }
+void ImprimirTaules::mostrarPas(int pas) {
+  // The field combos hold every field their lists will offer.
+  if (pas == 2) {
+    const QStringList textos = QStringList{kCap, kTots, kCampTipic} + items(llCamps_);
+    for (QComboBox* c : cbCampC_) c->setMinimumWidth(ampleCombo(c, textos));
+  }
+  piles_->setCurrentWidget(frTaules_[pas]);
+}
 
 void ImprimirTaules::anular() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -543,6 +615,22 @@ QString ImprimirTaules::demanarParametre(const QString& nom, bool* cancel) {
   d.setObjectName(QStringLiteral("InputBox"));
   d.setWindowTitle(QStringLiteral("Entrar valor del paràmetre"));
   d.setLabelText(nom);
+  // Wide enough for the whole title beside the title bar's buttons.
+  QFont negreta = d.font();
+  negreta.setBold(true);
+  QStyleOptionTitleBar o;
+  o.initFrom(&d);
+  o.titleBarFlags = d.windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+  o.text = d.windowTitle();
+  o.rect = QRect(0, 0, 1000, d.style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, &d));
+  const int botons =
+      o.rect.width() -
+      d.style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, &d).width();
+  // Its layout would otherwise bound it to the fields' own width.
+  (void)d.sizeHint();
+  if (QLayout* l = d.layout()) l->setSizeConstraint(QLayout::SetDefaultConstraint);
+  d.setMinimumWidth(QFontMetrics(negreta).horizontalAdvance(o.text) + botons);
   const bool ok = d.exec() == QDialog::Accepted;
   if (cancel) *cancel = !ok;
   return ok ? d.textValue() : QString();
@@ -759,6 +847,7 @@ bool ImprimirTaules::executar(const QString& sql, const QVariantList& interrogan
   if (s) {
     QSqlQuery q(db);
     if (q.prepare(s->sql) && data::executar(q, s->valors, &error)) {
+      tipusColumnes(model_, s->columnes);
       model_->setQuery(std::move(q));
       while (model_->canFetchMore()) model_->fetchMore();
       if (model_->lastError().type() == QSqlError::NoError) {
@@ -778,6 +867,7 @@ bool ImprimirTaules::executar(const QString& sql, const QVariantList& interrogan
 
 void ImprimirTaules::buidarResultat() {
   model_->clear();
+  tipusColumnes(model_, {});
   consulta_.reset();
   btGuardar_->setEnabled(false);
   mostrarRegistre();

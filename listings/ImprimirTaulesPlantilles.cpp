@@ -307,7 +307,7 @@ void ImprimirTaules::Imprimir(int Index) {
       } else if (d.pagines == 0) {
         error = QStringLiteral(" NO hi han camps a imprimir");
       } else if (auto* v = qobject_cast<Vista*>(MostrarPerDefecte(QStringLiteral("Vista")))) {
-        v->mostrarPagines(std::move(pagines.pagines));
+        v->mostrarPagines(std::move(pagines.pagines), this);
       }
     } else {
       const int inici = estat().PaginaInici.isValid() ? estat().PaginaInici.toInt() : 0;

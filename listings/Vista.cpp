@@ -8,12 +8,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "shell/Comu.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
+#include "shell/Ordres.h"
 
 namespace {
 
@@ -112,7 +115,8 @@ void Vista::NovaPagina() {
 
 int Vista::paginaMostrada() const { return sPagines_->value(); }
 
-void Vista::mostrarPagines(QList<listings::PaginaLlistat> pagines) {
+void Vista::mostrarPagines(QList<listings::PaginaLlistat> pagines, QWidget* origen) {
+  origen_ = origen;
   // Pictures of an earlier preview are unloaded, so nothing stale shows.
   while (Fulla_.size() > 1) delete Fulla_.takeLast();
   numFulles_ = 0;
@@ -182,8 +186,20 @@ void Vista::zoomEntrat() {
 }
 
 void Vista::tancar() {
+  const QPointer<QWidget> origen = std::exchange(origen_, nullptr);
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
     sub->close();
   else
     close();
+  // The main window would activate whichever window comes next.
+  if (!origen || !origen->isVisible()) return;
+  const QPointer<QWidget> control = origen->focusWidget();
+  const auto enfocar = [origen, control] {
+    if (!origen || !origen->isVisible()) return;
+    EnfocarFinestra(origen);
+    if (control && origen->isAncestorOf(control) && control->isVisible() && control->isEnabled())
+      control->setFocus(Qt::OtherFocusReason);
+  };
+  enfocar();
+  QTimer::singleShot(0, origen, enfocar);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "listings/Superficie.h"
@@ -39,8 +40,9 @@ class Vista : public QWidget {
   // Loads one more page picture.
   void NovaPagina();
   // Shows these pages (those of an earlier preview are dropped) and places
-  // the window over the main window's client area.
-  void mostrarPagines(QList<listings::PaginaLlistat> pagines);
+  // the window over the main window's client area; `origen`, the window that
+  // asked for them, gets the focus back when the preview closes.
+  void mostrarPagines(QList<listings::PaginaLlistat> pagines, QWidget* origen = nullptr);
 
   // Closes the window (its sub-window in the main window).
   void tancar();
@@ -65,4 +67,5 @@ class Vista : public QWidget {
   QPushButton* Command2_;
   QPushButton* btImprimir_;
   int numFulles_ = 0;
+  QPointer<QWidget> origen_;
 };

@@ -1,6 +1,8 @@
 #include "shell/Comu.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -8,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -203,6 +206,36 @@ void estatErrorBasesDades() {
   }
 }
 
+// The first control of `finestra` that Tab reaches; of a group of radio
+// buttons, the one that is checked.
+QWidget* primerControl(QWidget* finestra) {
+  const auto usable = [finestra](QWidget* w) {
+    return w->isVisibleTo(finestra) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+  };
+  QWidget* primer = nullptr;
+  for (QWidget* w = finestra->nextInFocusChain(); w && w != finestra; w = w->nextInFocusChain()) {
+    if (finestra->isAncestorOf(w) && usable(w)) {
+      primer = w;
+      break;
+    }
+  }
+  auto* r = qobject_cast<QRadioButton*>(primer);
+  if (!r || r->isChecked()) return primer;
+  QAbstractButton* marcat = r->group() ? r->group()->checkedButton() : nullptr;
+  if (!marcat && r->autoExclusive() && r->parentWidget())
+    for (QRadioButton* g :
+         r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (g->autoExclusive() && g->isChecked()) marcat = g;
+  return marcat && usable(marcat) ? marcat : primer;
+}
+
+// A window shown for the first time that chose no control starts on its
+// first one. Set while hidden, it is the control Qt gives the focus to.
+void focusInicial(QWidget* finestra) {
+  if (finestra->isVisible() || finestra->focusWidget()) return;
+  if (QWidget* c = primerControl(finestra)) c->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 bool ObrirBasesDades() {
@@ -349,6 +382,7 @@ void MostrarFilla(QWidget* finestra) {
       finestra->move(r.x() + (r.width() - mida.width()) / 2,
                      r.y() + qMax(0, (r.height() - mida.height()) / 2 - amunt));
     }
+    focusInicial(finestra);
     finestra->show();
     finestra->raise();
     finestra->activateWindow();
@@ -373,6 +407,7 @@ void MostrarFilla(QWidget* finestra) {
       sub->move(qMax(0, (a.width() - sub->width()) / 2),
                 qMax(0, (a.height() - sub->height()) / 2 - pixels(800)));
   }
+  focusInicial(finestra);
   sub->show();
   finestra->show();
   m->area()->setActiveSubWindow(sub);
@@ -389,13 +424,7 @@ void MostrarFilla(QWidget* finestra) {
       triat->setFocus(Qt::OtherFocusReason);
       return;
     }
-    for (QWidget* w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
-      if (f->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-          (w->focusPolicy() & Qt::TabFocus)) {
-        w->setFocus(Qt::OtherFocusReason);
-        return;
-      }
-    }
+    if (QWidget* w = primerControl(f)) w->setFocus(Qt::OtherFocusReason);
   });
 }
 

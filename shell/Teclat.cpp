@@ -149,6 +149,24 @@ bool editantCella(QWidget* focus, QWidget* finestra) {
   return false;
 }
 
+// Enter that no control of a child window took presses the window's default
+// button; in a dialog Qt does it itself.
+bool enterFinestra(QObject* objecte, QKeyEvent* k) {
+  if (!esEnter(k)) return false;
+  auto* w = qobject_cast<QWidget*>(objecte);
+  if (!w || !qobject_cast<QMdiSubWindow*>(w->parentWidget())) return false;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+      editantCella(QApplication::focusWidget(), w))
+    return false;
+  for (QPushButton* b : w->findChildren<QPushButton*>()) {
+    if (b->isDefault() && usable(b, w)) {
+      b->click();
+      return true;
+    }
+  }
+  return false;
+}
+
 // Escape that reached a child window or a dialog of the program itself: no
 // control of it took it.
 bool escapa(QObject* objecte, QKeyEvent* k) {
@@ -183,7 +201,7 @@ class FiltreTeclat : public QObject {
     auto* k = static_cast<QKeyEvent*>(e);
     // Seen once, at the first widget the key is given to.
     if (objecte == QApplication::focusWidget() && mnemonic(k, true)) return true;
-    return enterBoto(objecte, k) || escapa(objecte, k);
+    return enterBoto(objecte, k) || enterFinestra(objecte, k) || escapa(objecte, k);
   }
 };
 

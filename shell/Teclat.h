@@ -12,6 +12,8 @@ class QWidget;
 // - Alt+letter presses the control of the active child window whose caption
 //   carries that mnemonic, before the menu bar's item with the same letter;
 // - Enter on a focused push or tool button presses it;
+// - Enter that no control of a child window took (a radio, a tick box)
+//   presses the window's default push button, as in a dialog;
 // - Escape that no control of a child window or dialog took presses the
 //   window's "Cancelar", "Tancar", "Sortir", "Anular" or "Anul·lar" button,
 //   the first of them it has.

@@ -1,6 +1,7 @@
 #include "platform/reports/Informe.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -297,6 +300,27 @@ bool Informe::emetre(const std::function<bool(const Pagina&)>& dibuixar) {
   return ok;
 }
 
+namespace {
+
+// The caption of the window the user printed from: the child window of the
+// main window or the dialog that holds the focus.
+QString titolFinestraActiva() {
+  QWidget* w = QApplication::focusWidget();
+  if (!w) w = QApplication::activeWindow();
+  for (; w; w = w->parentWidget()) {
+    if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w->windowTitle();
+    if (w->isWindow()) break;
+  }
+  if (w && qobject_cast<QDialog*>(w)) return w->windowTitle();
+  if (QWidget* finestra = QApplication::activeWindow())
+    if (auto* area = finestra->findChild<QMdiArea*>())
+      if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget())
+        return sub->widget()->windowTitle();
+  return QString();
+}
+
+}  // namespace
+
 int Informe::imprimir() {
   if (!existeixDisseny(fitxer_)) return 1;
   Impressio& reg = registrar(*this);
@@ -333,7 +357,7 @@ int Informe::imprimir() {
     // No printer installed: the user still gets to see, and print to a file,
     // the pages.
     VistaPrevia vista(QApplication::activeWindow());
-    vista.setWindowTitle(reg.fitxer);
+    if (const QString titol = titolFinestraActiva(); !titol.isEmpty()) vista.setWindowTitle(titol);
     if (!vista.carregar(*this)) {
       reg.error = error_;
       return 3;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,7 +13,9 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 
 namespace informes {
@@ -209,6 +212,7 @@ void VistaPrevia::rebre(Pagina&& pagina) {
     mostrada_ = std::move(pagina);
     numMostrada_ = 0;
     if (!isVisible()) {
+      ajustarAlFull();
       setWindowModality(Qt::ApplicationModal);
       show();
     }
@@ -223,6 +227,24 @@ void VistaPrevia::rebre(Pagina&& pagina) {
     rellotge_.restart();
   }
   if (tancada_) throw Aturada{};
+}
+
+void VistaPrevia::ajustarAlFull() {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QSize disponible = s->availableSize() * 0.95;
+  // What the window takes beside the sheet: margins, the frame of the
+  // scrolled area, its vertical scroll bar and the grey round the sheet.
+  const QMargins m = layout()->contentsMargins();
+  const int voraFull =
+      full_->sizeHint().width() - qRound(mostrada_.mida.width() * full_->puntsPerMm());
+  const int extra = m.left() + m.right() + 2 * desplacament_->frameWidth() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + voraFull + 4;
+  const double amplePunts = mostrada_.mida.width() * full_->logicalDpiX() / 25.4;  // at zoom 1
+  if (amplePunts > 0)
+    zoom_ = std::clamp(std::min(1.0, (disponible.width() - extra) / amplePunts), kZoomMinim, 1.0);
+  const int ample = std::max(extra + qCeil(amplePunts * zoom_), minimumSizeHint().width());
+  resize(std::min(ample, disponible.width()), std::min(1000, disponible.height()));
 }
 
 Pagina VistaPrevia::pagina(int index) const {

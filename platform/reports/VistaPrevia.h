@@ -52,6 +52,8 @@ class VistaPrevia : public QDialog {
  private:
   class Full;
   void rebre(Pagina&& pagina);
+  // Zoom and width that show the whole width of the page shown, within the screen.
+  void ajustarAlFull();
   void actualitzar();
   void imprimir();
 

@@ -8,12 +8,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -24,8 +30,10 @@
 #include "listings/ImprimirTaules.h"
 #include "listings/Vista.h"
 #include "platform/reports/Informe.h"
+#include "shell/Comu.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
+#include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
 #include "tests/support/AvisosQt.h"
@@ -522,6 +530,194 @@ TEST_F(FinestraLlistatsTest, PreviewZoomAndPageBoxes) {
   }
   Vista seguent;
   EXPECT_EQ(seguent.findChild<QComboBox*>("cbZoom")->currentText(), u"73%");
+}
+
+TEST_F(FinestraLlistatsTest, TheGridShowsValuesAsTheListingPrintsThem) {
+  struct Cas {
+    int assentament;
+    const char* data;
+    double deure;
+    const char* mostrat;  // Assentament|Data|Deure
+  };
+  const Cas casos[] = {
+      {12345, "2026-03-15", 1234567.89, "12.345|15/03/26|1.234.567,89"},
+      {12346, "2026-12-01", 98765432.10, "12.346|01/12/26|98.765.432,1"},
+      {12347, "2027-01-09", 2500.50, "12.347|09/01/27|2.500,5"},
+      {1234567, "2026-06-30", -0.25, "1.234.567|30/06/26|-0,25"},
+  };
+  for (const Cas& c : casos)
+    ASSERT_TRUE(data::executar(comptabilitat(),
+                               QStringLiteral(R"(INSERT INTO "Apunts" ("Empresa", "Assentament",
+          "Apunt", "Esp", "AnyTreball", "Data", "Subcompte", "Deure", "Haver", "Concepte")
+          VALUES (1, ?, 1, 0, 2026, ?, '5700001', ?, 0, 'Gran'))"),
+                               {c.assentament, QString::fromLatin1(c.data), c.deure}));
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  for (const char* camp : {"Apunts.Assentament", "Apunts.Data", "Apunts.Deure"}) {
+    triar("llCampsTriar", QString::fromLatin1(camp));
+    clic("btAfe");
+  }
+  clic("btSeguent(0)");
+  combo("cbOrdre(0)", "Apunts.Assentament");
+  clic("btSeguent(1)");
+  combo("cbCampC(0)", "Apunts.Assentament");
+  combo("cbComparacio(0)", ">");
+  w<QLineEdit>("teComparat(0)")->setText("1000");
+  clic("btSeguent(2)");
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  const QStringList mostrades = files();
+  ASSERT_EQ(mostrades.size(), std::size(casos)) << mostrades.join(u'\n').toStdString();
+  for (qsizetype i = 0; i < mostrades.size(); ++i)
+    EXPECT_EQ(mostrades[i], QString::fromLatin1(casos[i].mostrat));
+  auto* m = w<QTableView>("dbGrid")->model();
+  EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(FinestraLlistatsTest, FilterCombosAndTheParameterBoxShowTheirTextsWhole) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  for (const char* camp : {"Apunts.Subcompte", "Apunts.Contrapartida", "Apunts.TipusAssentament"}) {
+    triar("llCampsTriar", QString::fromLatin1(camp));
+    clic("btAfe");
+  }
+  clic("btSeguent(0)");
+  clic("btSeguent(1)");
+  t.show();
+  QCoreApplication::processEvents();
+  // The edit field of each combo holds every item it offers.
+  auto campEdicio = [](QComboBox* c) {
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.editable = c->isEditable();
+    o.frame = c->hasFrame();
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+  };
+  for (const char* nom : {"cbIO(0)", "cbIO(3)", "cbComparacio(0)", "cbCampC(0)", "cbCampC(4)"}) {
+    auto* c = w<QComboBox>(QString::fromLatin1(nom));
+    c->showPopup();
+    c->hidePopup();
+    ASSERT_GT(c->count(), 2) << nom;
+    for (int i = 0; i < c->count(); ++i)
+      EXPECT_GE(campEdicio(c).width(), c->fontMetrics().horizontalAdvance(c->itemText(i)))
+          << nom << " " << c->itemText(i).toStdString();
+  }
+
+  // The parameter's input box is as wide as its title needs.
+  w<QLineEdit>("teComparat(0)")->setText("[Minim]");
+  int necessari = 0, ample = 0;
+  quanModal([&](QWidget* d) {
+    QStyleOptionTitleBar o;
+    o.initFrom(d);
+    o.titleBarFlags = d->windowFlags();
+    o.text = d->windowTitle();
+    o.rect = QRect(0, 0, d->width(), d->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, d));
+    QFont negreta = d->font();
+    negreta.setBold(true);
+    necessari = QFontMetrics(negreta).horizontalAdvance(u"Entrar valor del paràmetre"_qs);
+    ample =
+        d->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, d).width();
+    qobject_cast<QDialog*>(d)->reject();
+  });
+  clic("btSeguent(2)");
+  EXPECT_GT(necessari, 0);
+  EXPECT_GE(ample, necessari);
+}
+
+TEST_F(FinestraLlistatsTest, EnterInTheFieldListsMovesTheCurrentField) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  auto* triar = w<QListWidget>("llCampsTriar");
+  auto* camps = w<QListWidget>("llCamps");
+  const int disponibles = triar->count();
+  for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+    triar->setCurrentRow(1);
+    const QString camp = triar->currentItem()->text();
+    QTest::keyClick(triar, k);
+    ASSERT_EQ(camps->count(), 1) << k;
+    EXPECT_EQ(camps->item(0)->text(), camp);
+    camps->setCurrentRow(0);
+    QTest::keyClick(camps, k);
+    EXPECT_EQ(camps->count(), 0) << k;
+    EXPECT_EQ(triar->count(), disponibles);
+    EXPECT_EQ(triar->item(disponibles - 1)->text(), camp);
+  }
+  // Nothing selected: nothing moves.
+  triar->clearSelection();
+  QTest::keyClick(triar, Qt::Key_Return);
+  EXPECT_EQ(camps->count(), 0);
+}
+
+// The assistant inside the main window, after another child window.
+class LlistatsPrincipalTest : public FinestraLlistatsTest {
+ protected:
+  void SetUp() override {
+    FinestraLlistatsTest::SetUp();
+    estat().Historic = u'N';
+    setPasClau([] { return true; });
+    principal = std::make_unique<MDIPrincipal>();
+    principal->Carregar();
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+  }
+  void TearDown() override {
+    delete InstanciaPerDefecte(QStringLiteral("Vista"));
+    delete InstanciaPerDefecte(QStringLiteral("ImprimirTaules"));
+    delete altra.data();
+    principal.reset();
+    setPasClau({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FinestraLlistatsTest::TearDown();
+  }
+  std::unique_ptr<MDIPrincipal> principal;
+  QPointer<QWidget> altra;
+};
+
+TEST_F(LlistatsPrincipalTest, ClosingThePreviewGivesTheFocusBackToTheAssistant) {
+  // A child window opened before the assistant.
+  altra = new QWidget;
+  altra->setWindowTitle(QStringLiteral("Altra"));
+  new QLineEdit(altra);
+  MostrarFilla(altra);
+  ASSERT_TRUE(executarMenu(QStringLiteral("Assistent per llistats personalitzats")));
+  finestra = InstanciaPerDefecte(QStringLiteral("ImprimirTaules"));
+  ASSERT_TRUE(finestra);
+  QCoreApplication::processEvents();
+  llistatAmbParametre();
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  // The parameter's box has closed.
+  principal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+  struct Cas {
+    const char* control;  // of the preview
+    Qt::Key tecla;
+  };
+  for (const Cas& c : {Cas{"tePagina", Qt::Key_Escape}, Cas{"cbZoom", Qt::Key_Return}}) {
+    SCOPED_TRACE(c.control);
+    clic("btImprimir(1)");
+    QCoreApplication::processEvents();
+    QPointer<QWidget> v = InstanciaPerDefecte(QStringLiteral("Vista"));
+    ASSERT_TRUE(v && v->isVisible());
+    ASSERT_EQ(principal->area()->activeSubWindow()->widget(), v.data());
+    QWidget* control = v->findChild<QWidget*>(QString::fromLatin1(c.control));
+    ASSERT_TRUE(control);
+    if (auto* cb = qobject_cast<QComboBox*>(control)) control = cb->lineEdit();
+    control->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(control, c.tecla);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v && v->isVisible());
+    ASSERT_TRUE(principal->area()->activeSubWindow());
+    EXPECT_EQ(principal->area()->activeSubWindow()->widget(), finestra);
+    EXPECT_TRUE(finestra->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == finestra)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
+  }
 }
 
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/reports/Informe.h"
 #include "platform/reports/VistaPrevia.h"
@@ -34,6 +40,14 @@ ModelPagines dissenyLlarg(const Informe& inf) {
 }
 
 const bool registrat = registrarDisseny(QStringLiteral("previa.rpt"), dissenyLlarg);
+
+// A few lines on a portrait sheet.
+const bool registratVertical =
+    registrarDisseny(QStringLiteral("vertical.rpt"), [](const Informe&) -> ModelPagines {
+      Composicio c(QSizeF(210.0, 297.0));
+      for (int i = 1; i <= 5; ++i) c.fila({{c.esquerra(), 40}}, {QString::number(i)});
+      return c.acabar();
+    });
 
 // The same pages, then a failure to read the rest of its data.
 const bool registratFallat =
@@ -205,4 +219,45 @@ TEST_F(VistaPreviaTest, UnDissenyQueFallaNoDeixaResALaVistaNiALaImpressora) {
   EXPECT_EQ(inf_.imprimirA(pdf), 0);
   EXPECT_TRUE(inf_.error().isEmpty());
   EXPECT_TRUE(QFile::exists(cami));
+}
+
+TEST_F(VistaPreviaTest, ElFullSencerHiCapDAmpleDinsLaPantalla) {
+  ASSERT_TRUE(registratVertical);
+  for (const char* fitxer : {"previa.rpt", "vertical.rpt"}) {
+    SCOPED_TRACE(fitxer);
+    inf_.setFitxer(QString::fromLatin1(fitxer));
+    VistaPrevia vista;
+    ASSERT_TRUE(vista.carregar(inf_));
+    ASSERT_TRUE(vista.isVisible());
+    QCoreApplication::processEvents();
+    auto* area = vista.findChild<QScrollArea*>();
+    ASSERT_TRUE(area && area->widget());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_LE(area->widget()->width(), area->viewport()->width());
+    vista.close();
+  }
+}
+
+TEST_F(VistaPreviaTest, LaVistaDUnaFinestraDuElSeuTitol) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  QMdiArea principal;
+  auto* finestra = new QWidget;
+  finestra->setWindowTitle(QStringLiteral("Llibre Diari"));
+  auto* acceptar = new QPushButton(QStringLiteral("Acceptar"), finestra);
+  principal.addSubWindow(finestra)->show();
+  principal.show();
+  principal.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+  acceptar->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), acceptar);
+
+  setSortida(Sortida::Impressora);
+  QString titol;
+  tessimor::test::quanModal([&](QWidget* w) {
+    titol = w->windowTitle();
+    w->close();
+  });
+  EXPECT_EQ(inf_.imprimir(), 0);
+  setSortida(Sortida::Cap);
+  EXPECT_EQ(titol, QStringLiteral("Llibre Diari"));
 }
