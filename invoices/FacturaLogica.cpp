@@ -73,12 +73,10 @@ int enter(const QString& text) {
 }
 
 QString formatDecimals(double valor, int decimals) {
-  return masters::formatMascara(valor, QStringLiteral("##,#0.") + QString(qMax(0, decimals), u'#'));
+  return masters::formatImport(valor, qMax(0, decimals));
 }
 
-QString formatTotal(double valor, int decimals) {
-  return masters::formatMascara(valor, QStringLiteral("##,#0.") + QString(qMax(2, decimals), u'#'));
-}
+QString formatTotal(double valor, int decimals) { return textImportTreball(valor, decimals); }
 
 QString formatVenciment(double valor, int decimals) {
   return masters::formatImport(valor, qMax(0, decimals));
@@ -125,7 +123,7 @@ void sortirBase(DadesFactura& d, int r, int decimals) {
       quota(f, decimals);
     }
   } else {
-    f.Quota = QStringLiteral("0");
+    f.Quota = formatDecimals(0, decimals);
   }
 }
 
@@ -158,7 +156,7 @@ void CalcularTotalFactura(DadesFactura& d, int decimals) {
   // lines and the header agree.
   d.ImportRetencio = esNumero(d.Retencio)
                          ? formatDecimals(bases * numero(d.Retencio) / 100, decimals)
-                         : QStringLiteral("0");
+                         : formatDecimals(0, decimals);
   total -= numero(d.ImportRetencio);
   d.Total = formatTotal(total, decimals);
   OmplirVenciments(d, decimals);

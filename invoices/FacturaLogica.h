@@ -77,9 +77,10 @@ double numero(const QString& text);  // 0 when no number
 // A rate as its whole number: the value read from the start of the text,
 // its fraction dropped ("5,2" is 5).
 int enter(const QString& text);
-// "##,#0." followed by `decimals` times "#".
+// "##,##0." followed by `decimals` times "0".
 QString formatDecimals(double valor, int decimals);
-// "##,#0." followed by as many "#" as the working decimals, two at least.
+// Rounded to the working decimals, two at least, and shown in the working
+// form (more decimals only when the rounded total needs them).
 QString formatTotal(double valor, int decimals = 2);
 // "#,##0." followed by `decimals` times "0".
 QString formatVenciment(double valor, int decimals);

@@ -80,6 +80,24 @@ QString textImportPla(double valor) {
   return l.toString(senseZeroNegatiu(valor), 'g', 15);
 }
 
+QString textImportTreball(double valor, int decimals) {
+  if (decimals < 0) decimals = 0;
+  const double r = data::arrodonir(valor, qMax(2, decimals));
+  int d = decimals;
+  while (d < 2 && data::arrodonir(r, d) != r) ++d;
+  return textImportCarregat(r, d);
+}
+
+QString textImportEdicio(double valor) {
+  QLocale l = localeTreball();
+  l.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString t = l.toString(senseZeroNegatiu(data::arrodonir(valor, 2)), 'f', 2);
+  const QChar coma = l.decimalPoint().at(0);
+  while (t.endsWith(u'0') && t.contains(coma)) t.chop(1);
+  if (t.endsWith(coma)) t.chop(1);
+  return t;
+}
+
 LiniaAssentament liniaDeCeles(const QStringList& celes) {
   auto cela = [&](int c) { return c < celes.size() ? celes.at(c) : QString(); };
   LiniaAssentament l;

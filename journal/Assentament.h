@@ -102,6 +102,14 @@ double importDe(const QString& text);  // 0 when the text is no number
 QString textImport(double valor);      // "##,#0.##": grouped, at most two decimals
 QString textImportCarregat(double valor, int decimals);  // "##,##0." + decimals zeros
 QString textImportPla(double valor);                     // plain, no grouping and no fixed decimals
+// The working form: rounded to two decimals (more when the currency has more)
+// and shown with the currency's `decimals`, or with as many as the rounded
+// amount needs when it has more than the currency ("1.000,00", "2,5" at 0).
+QString textImportTreball(double valor, int decimals);
+// The editor's form: no grouping, at most two decimals, never an exponent.
+QString textImportEdicio(double valor);
+// The longest amount the grid's editor takes: "-999.999.999.999,99".
+inline constexpr int kLlargadaImport = 19;
 
 // The line of a grid row (texts of columns 0 to 10) and back.
 LiniaAssentament liniaDeCeles(const QStringList& celes);

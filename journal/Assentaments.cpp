@@ -669,6 +669,11 @@ void Assentaments::sortirNumero() {
   // Passing through the box without changing it loads nothing, so that a
   // stray click does not drop the lines being typed.
   if (Carregant_ || teAssentament_->text() == textNumeroEntrat_) return;
+  // Lines typed and not saved are never dropped without a word.
+  if (Canvis_ && !preguntarAssentaments(this, kPreguntaAnular, QMessageBox::Information)) {
+    teAssentament_->setText(textNumeroEntrat_);
+    return;
+  }
   bool ok = false;
   teAssentament_->text().trimmed().toInt(&ok);
   if (!ok) teAssentament_->setText(QStringLiteral("0"));

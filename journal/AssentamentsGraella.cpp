@@ -26,7 +26,8 @@ namespace {
 const QColor kFons(235, 235, 235);
 const QColor kActual(213, 213, 213);
 constexpr QChar kAccent(0x00B4);  // stands for the apostrophe in stored texts
-const QString kSignesImport = QStringLiteral("1234567890,-+");
+// Amounts are typed with or without their thousands points.
+const QString kSignesImport = QStringLiteral("1234567890,.-+");
 
 const char* const kTitols[kColumnesLinia] = {"Ap.",           "Subcompte", "Descripció", "Deure",
                                              "Haver",         "Concepte",  "Document",   "Projecte",
@@ -61,14 +62,14 @@ QToolBar* barraDe(QWidget* w) { return w->findChild<QToolBar*>(QStringLiteral("T
 
 void Assentaments::PrepararGraella() {
   const int digits = estat().DigitsComptabilitat;
-  LlargadaMaxima_ = {4, digits, 50, 10, 10, 30, 6, 10, digits, 10, 10};
+  LlargadaMaxima_ = {4, digits, 50, kLlargadaImport, kLlargadaImport, 30, 6, 10, digits, 10, 10};
   gdLinies_->setColumnCount(kColumnesLinia);
   QStringList titols;
   for (const char* t : kTitols) titols << QString::fromUtf8(t);
   gdLinies_->setHorizontalHeaderLabels(titols);
   // The amount columns hold the largest amounts of the books whole.
   const int ampladaImport =
-      gdLinies_->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 12;
+      gdLinies_->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + 12;
   for (int c = 0; c < kColumnesLinia; ++c) {
     if (kAmplades[c] == 0)
       gdLinies_->setColumnHidden(c, true);
@@ -153,14 +154,18 @@ void Assentaments::setCela(int fila, int columna, const QString& text) {
     gdLinies_->setItem(fila - 1, columna, i);
   }
   // Whoever writes an amount (typing, loading, the invoice and template
-  // windows), the entry shows all its amounts in one form, as long as that
-  // form keeps the amount's value.
+  // windows), the entry shows all its amounts in the working form, as long
+  // as that form keeps the amount's value.
   double v = 0, mostrat = 0;
   if ((columna == kColDeure || columna == kColHaver) && !text.trimmed().isEmpty() &&
-      llegirImport(text, &v) && llegirImport(textImport(v), &mostrat) && mostrat == v)
-    i->setText(textImport(v));
-  else
-    i->setText(text);
+      llegirImport(text, &v)) {
+    const QString forma = textImportTreball(v, estat().DecimalsTreball);
+    if (llegirImport(forma, &mostrat) && mostrat == v) {
+      i->setText(forma);
+      return;
+    }
+  }
+  i->setText(text);
 }
 
 QStringList Assentaments::celesFila(int fila) const {
@@ -329,7 +334,7 @@ void Assentaments::obrirEditor() {
   // Amounts are edited as plain numbers, so that a grouped amount of a
   // million or more fits the editor and reads back the same.
   double v = 0;
-  if ((c == kColDeure || c == kColHaver) && llegirImport(text, &v)) text = textImportPla(v);
+  if ((c == kColDeure || c == kColHaver) && llegirImport(text, &v)) text = textImportEdicio(v);
   filaEditor_ = f;
   columnaEditor_ = c;
   FilaRecordada_ = f;
@@ -510,9 +515,10 @@ void Assentaments::ComprovarProjecte(const QString& Projecte) {
 
 void Assentaments::CalcularSumes() {
   const Sumes s = sumesDe(linies());
-  lbSDeure_->setText(textImport(s.Deure));
-  lbSHaver_->setText(textImport(s.Haver));
-  lbSaldo_->setText(textImport(s.saldo()));
+  const int decimals = estat().DecimalsTreball;
+  lbSDeure_->setText(textImportTreball(s.Deure, decimals));
+  lbSHaver_->setText(textImportTreball(s.Haver, decimals));
+  lbSaldo_->setText(textImportTreball(s.saldo(), decimals));
   const QColor color = s.saldo() > 0   ? QColor(0, 0, 255)
                        : s.saldo() < 0 ? QColor(255, 0, 0)
                                        : QColor(0, 0, 0);

@@ -48,31 +48,8 @@ informes::ModelPagines dissenyAnual(const informes::Informe& inf, bool situacio)
     k.avancar(1);
   };
 
-  // A heading sorts before the account lines that carry its code one level down.
-  dissenys::Lectura q(inf, 1,
-                      QStringLiteral("SELECT \"Camp1\", \"Camp2\", \"Camp4\", \"Camp5\", "
-                                     "\"Camp6\", \"Camp7\" FROM \"Temporal\" WHERE \"Empresa\" = ? "
-                                     "ORDER BY \"Camp3\", \"Camp2\", \"Camp5\""),
-                      {empresa}, QStringLiteral("les files del balanç anual"));
-  QString costat;
-  while (q.seguent()) {
-    const QString lletra = q.valor(0).toString();
-    if (lletra != costat) {
-      if (!costat.isEmpty()) c.avancar(3);
-      c.reservar(10);
-      dissenys::fila(c, {{x0, c.amplada()}}, {nomCostat(lletra)}, true, 5.5, 10);
-      costat = lletra;
-    }
-    const int nivell = std::max(2, q.valor(1).toInt());
-    const double sagnat = 3.0 * (nivell - 2);
-    const bool compte = !q.valor(3).toString().trimmed().isEmpty();
-    dissenys::fila(c,
-                   {{x0 + sagnat, xActual - x0 - sagnat - 2},
-                    {xActual, ample, Qt::AlignRight},
-                    {xAnterior, ample, Qt::AlignRight}},
-                   {q.valor(2).toString(), q.valor(4).toString(), q.valor(5).toString()},
-                   negreta && !compte);
-  }
+  filesBalanc(c, inf, empresa, {xActual, xAnterior}, ample, negreta,
+              QStringLiteral("les files del balanç anual"));
   return c.acabar();
 }
 

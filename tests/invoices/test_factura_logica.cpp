@@ -64,11 +64,11 @@ TEST(FilesFactura, LeavingBaseRateAndSurchargeComputesQuotaAndVatSubaccount) {
   f.Reeq = QString();
   sortirIVA(d, 0, false, 7, 2);
   EXPECT_EQ(f.Reeq, QStringLiteral("0"));
-  EXPECT_EQ(f.Quota, QStringLiteral("160"));
+  EXPECT_EQ(f.Quota, QStringLiteral("160,00"));
   EXPECT_EQ(f.SubcompteIVA, QStringLiteral("4720016"));
   f.Reeq = QStringLiteral("4");
   sortirReeq(d, 0, false, 7, 2);
-  EXPECT_EQ(f.Quota, QStringLiteral("200"));
+  EXPECT_EQ(f.Quota, QStringLiteral("200,00"));
   EXPECT_EQ(f.SubcompteIVA, QStringLiteral("4720416"));
   // A fractional surcharge counts in the quota, its whole part in the code.
   f.Reeq = QStringLiteral("5,2");
@@ -80,7 +80,7 @@ TEST(FilesFactura, LeavingBaseRateAndSurchargeComputesQuotaAndVatSubaccount) {
   // A base of 0 zeroes the quota; one that is no number leaves it.
   f.Base = QStringLiteral("0");
   sortirBase(d, 0, 2);
-  EXPECT_EQ(f.Quota, QStringLiteral("0"));
+  EXPECT_EQ(f.Quota, QStringLiteral("0,00"));
   f.Quota = QStringLiteral("12");
   f.Base = QStringLiteral("abc");
   sortirBase(d, 0, 2);
@@ -96,8 +96,8 @@ TEST(FilesFactura, TotalIsTheSumOfTheRoundedPartsLessTheWithholding) {
   d.Retencio = QStringLiteral("15");
   sortirBase(d, 0, 2);
   CalcularTotalFactura(d, 2);
-  EXPECT_EQ(d.ImportRetencio, QStringLiteral("225"));
-  EXPECT_EQ(d.Total, QStringLiteral("1.435"));
+  EXPECT_EQ(d.ImportRetencio, QStringLiteral("225,00"));
+  EXPECT_EQ(d.Total, QStringLiteral("1.435,00"));
   EXPECT_EQ(d.Venci[0], QStringLiteral("10/03/26"));
   EXPECT_EQ(d.Venci[1], QStringLiteral("1.435,00"));
   EXPECT_EQ(d.Venci[2], QString());
@@ -111,7 +111,7 @@ TEST(FilesFactura, TotalIsTheSumOfTheRoundedPartsLessTheWithholding) {
   d.Retencio = QStringLiteral("15");
   sortirBase(d, 0, 2);
   sortirBase(d, 1, 2);
-  EXPECT_EQ(d.Files[0].Quota, QStringLiteral("7"));     // 6,9993
+  EXPECT_EQ(d.Files[0].Quota, QStringLiteral("7,00"));  // 6,9993
   EXPECT_EQ(d.Files[1].Quota, QStringLiteral("0,01"));  // 0,0105
   CalcularTotalFactura(d, 2);
   EXPECT_EQ(d.ImportRetencio, QStringLiteral("5,01"));  // 5,007
@@ -405,11 +405,11 @@ TEST_F(Factura, JournalEntryOfAnInvoiceBalancesAndMarksItPosted) {
   for (const QStringList& l : linies)
     resum << QStringList{l[0], l[1], l[3], l[4], l[5], l[6], l[7], l[8], l[9], l[10]}.join(u'|');
   EXPECT_EQ(resum, (QStringList{
-                       QStringLiteral("1|4300001|1.470|0|Fra 1 - 10/03/26|DOC|||1|"),
+                       QStringLiteral("1|4300001|1.470,00|0|Fra 1 - 10/03/26|DOC|||1|"),
                        QStringLiteral("2|7000001|0|1.000|VENDES (Fra 1)||P1|4300001|1|"),
                        QStringLiteral("3|7050001|0|500|SERVEI DE MANTENIME (Fra 1)|||4300001|1|"),
-                       QStringLiteral("4|4770016|0|160|IVA Fra 1 - 10/03/26||||1|"),
-                       QStringLiteral("5|4770007|0|35|IVA Fra 1 - 10/03/26||||1|"),
+                       QStringLiteral("4|4770016|0|160,00|IVA Fra 1 - 10/03/26||||1|"),
+                       QStringLiteral("5|4770007|0|35,00|IVA Fra 1 - 10/03/26||||1|"),
                        QStringLiteral("6|4751000|225|0|Retenció Fra 1 - 10/03/26|||4300001|1|")}));
   EXPECT_EQ(linies[3][kColDescripcio], QStringLiteral("IVA repercutit 16%"));
 
@@ -472,14 +472,14 @@ TEST_F(Factura, PaidAtOnceAddsSettlementAndCashLinesThatReloadIntoTheWindow) {
   EXPECT_EQ(r.Files[1].Base, QStringLiteral("50"));
   EXPECT_EQ(r.Files[0].IVA, QStringLiteral("16"));
   EXPECT_EQ(r.Files[0].Reeq, QStringLiteral("4"));
-  EXPECT_EQ(r.Files[0].Quota, QStringLiteral("20"));
+  EXPECT_EQ(r.Files[0].Quota, QStringLiteral("20,00"));
   EXPECT_EQ(r.Files[1].SubcompteIVA, QStringLiteral("4720007"));
   EXPECT_EQ(r.Files[2].Base, QString());
-  EXPECT_EQ(r.ImportRetencio, QStringLiteral("15"));
+  EXPECT_EQ(r.ImportRetencio, QStringLiteral("15,00"));
   EXPECT_EQ(r.Retencio, QStringLiteral("10"));
   EXPECT_TRUE(r.Pagada);
   EXPECT_EQ(r.Caixa, QStringLiteral("5700001"));
-  EXPECT_EQ(r.Total, QStringLiteral("158,5"));
+  EXPECT_EQ(r.Total, QStringLiteral("158,50"));
   EXPECT_EQ(QStringList(r.FormaPag.begin(), r.FormaPag.end()).join(QString()),
             QStringLiteral("02000030000000"));
   EXPECT_EQ(QStringList(r.Venci.begin(), r.Venci.begin() + 6).join(u'|'),
@@ -505,7 +505,7 @@ TEST_F(Factura, TypedNumberLoadsOnlyTheCustomersUnpostedInvoice) {
   EXPECT_EQ(x.Files[0].IVA, QStringLiteral("16"));
   EXPECT_EQ(x.Retencio, QStringLiteral("15"));
   EXPECT_EQ(x.FormaPag[0], QStringLiteral("03"));
-  EXPECT_EQ(x.Total, QStringLiteral("85"));  // no quota until the rate box is left
+  EXPECT_EQ(x.Total, QStringLiteral("85,00"));  // no quota until the rate box is left
 
   // A number no invoice has yet is the new invoice's: nothing typed is lost.
   x.Factura = QStringLiteral("9");
@@ -663,11 +663,11 @@ TEST_F(FacturaDesada, AnEmptiedWithholdingRateMeansNoWithholding) {
   for (const char* taxa : {"", ","}) {
     SCOPED_TRACE(taxa);
     DadesFactura d = factura(client(), {{"1000", "16"}}, "15");
-    EXPECT_EQ(d.Total, QStringLiteral("1.010"));
+    EXPECT_EQ(d.Total, QStringLiteral("1.010,00"));
     d.Retencio = QString::fromLatin1(taxa);
     CalcularTotalFactura(d, 2);
-    EXPECT_EQ(d.ImportRetencio, QStringLiteral("0"));
-    EXPECT_EQ(d.Total, QStringLiteral("1.160"));
+    EXPECT_EQ(d.ImportRetencio, QStringLiteral("0,00"));
+    EXPECT_EQ(d.Total, QStringLiteral("1.160,00"));
     ASSERT_EQ(comprovarFactura(ctx, d), QString());
     ASSERT_TRUE(DesarFactura(ctx, client(), d));
     QStringList actual(kColumnesLinia);

@@ -122,7 +122,7 @@ TEST_F(FinestraFactures, AcceptedInvoiceFillsTheJournalWhichPostsItAndReloadsIt)
   });
   ASSERT_TRUE(EntrarFactura(*w));
   EXPECT_EQ(titol, QStringLiteral("Entrada factura  (4300001 - TITOL 4300001)"));
-  EXPECT_EQ(total, QStringLiteral("1.160"));
+  EXPECT_EQ(total, QStringLiteral("1.160,00"));
   EXPECT_EQ(subcompteIVA, QStringLiteral("4770016"));
   EXPECT_EQ(venciment, QStringLiteral("10/03/26 1.160,00"));
   // "7" became 7000000, which the chart lacks.
@@ -130,12 +130,12 @@ TEST_F(FinestraFactures, AcceptedInvoiceFillsTheJournalWhichPostsItAndReloadsIt)
   missatges.clear();
 
   ASSERT_EQ(w->files(), 5);  // three lines and a blank one
-  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.160"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.160,00"));
   EXPECT_EQ(w->cela(2, kColSubcompte), QStringLiteral("7000001"));
-  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000"));
+  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000,00"));
   EXPECT_EQ(w->cela(2, kColConcepte), QStringLiteral("VENDES (Fra 1)"));
   EXPECT_EQ(w->cela(3, kColSubcompte), QStringLiteral("4770016"));
-  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("160"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("160,00"));
   EXPECT_EQ(w->cela(4, kColSubcompte), QString());
   EXPECT_EQ(w->filaActual(), 4);  // the blank row after the lines
   EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lbFactura"))->text(), QStringLiteral("1"));
@@ -166,7 +166,7 @@ TEST_F(FinestraFactures, ReopeningRebuildsTheInvoiceAndCancelLeavesTheGrid) {
   ASSERT_TRUE(EntrarFactura(*w));
   ASSERT_EQ(w->files(), 6);
   EXPECT_EQ(w->cela(4, kColSubcompte), QStringLiteral("4751000"));
-  EXPECT_EQ(w->cela(4, kColDeure), QStringLiteral("20"));
+  EXPECT_EQ(w->cela(4, kColDeure), QStringLiteral("20,00"));
 
   QStringList vist;
   quanModal([&](QWidget* f) {
@@ -177,7 +177,7 @@ TEST_F(FinestraFactures, ReopeningRebuildsTheInvoiceAndCancelLeavesTheGrid) {
     QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("btCancelar")), Qt::LeftButton);
   });
   ASSERT_TRUE(EntrarFactura(*w));
-  EXPECT_EQ(vist.join(u'|'), QStringLiteral("0|1|7000001|200|7|4770007|14|10|20|194"));
+  EXPECT_EQ(vist.join(u'|'), QStringLiteral("0|1|7000001|200,00|7|4770007|14,00|10|20,00|194,00"));
   EXPECT_EQ(w->files(), 6);
 }
 

@@ -536,6 +536,26 @@ TEST(ImportsAssentament, ReadAndWrittenInTheWorkingLocale) {
   EXPECT_DOUBLE_EQ(importDe(textImport(1234567.89)), 1234567.89);
 }
 
+TEST(ImportsAssentament, TheWorkingFormKeepsTheCentsAndTheEditorFormEveryDigit) {
+  const struct {
+    double valor;
+    int decimals;
+    const char* text;
+  } casos[] = {{1000, 2, "1.000,00"},     {2500.5, 2, "2.500,50"},
+               {-0.001, 2, "0,00"},       {999999999.99, 2, "999.999.999,99"},
+               {1234.567, 2, "1.234,57"}, {1234, 0, "1.234"},
+               {2.5, 0, "2,5"},  // a currency without decimals never hides the cents
+               {0.01, 0, "0,01"},         {1.5, 3, "1,500"}};
+  for (const auto& c : casos)
+    EXPECT_EQ(textImportTreball(c.valor, c.decimals), QString::fromLatin1(c.text))
+        << c.valor << " " << c.decimals;
+  for (double v : {999999999999.99, 1e18, -98765432.11, 0.5}) {
+    const QString t = textImportEdicio(v);
+    EXPECT_FALSE(t.contains(u'.') || t.contains(u'E') || t.contains(u'e')) << t.toStdString();
+    EXPECT_DOUBLE_EQ(importDe(t), v) << t.toStdString();
+  }
+}
+
 TEST(QuadrarLinia, TheLineTakesTheDifferenceOnTheSideThatBalances) {
   const struct {
     std::vector<std::pair<double, double>> linies;

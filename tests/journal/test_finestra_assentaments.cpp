@@ -106,8 +106,8 @@ TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
   EXPECT_EQ(w->cela(1, kColDescripcio), QStringLiteral("TITOL 4300001"));
   EXPECT_EQ(w->columnaActual(), kColDeure);
   teclejar(QStringLiteral("1234,5\n"));
-  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234,5"));
-  EXPECT_EQ(w->cela(1, kColHaver), QStringLiteral("0"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234,50"));
+  EXPECT_EQ(w->cela(1, kColHaver), QStringLiteral("0,00"));
   EXPECT_EQ(w->columnaActual(), kColHaver);
   teclejar(QStringLiteral("\nVENDA\n\n\n"));
   EXPECT_EQ(w->cela(1, kColConcepte), QStringLiteral("VENDA"));
@@ -129,7 +129,7 @@ TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
   EXPECT_TRUE(w->editorObert());
   EXPECT_EQ(w->columnaActual(), kColDeure);
   teclejar(QStringLiteral("\n1000\n"));
-  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000"));
+  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000,00"));
   EXPECT_EQ(w->cela(2, kColConcepte), QStringLiteral("VENDA"));
   teclejar(QStringLiteral("\n\n\n"));
   // Line 3: balanced with "C" on the credit side.
@@ -137,11 +137,11 @@ TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
   teclejar(QStringLiteral("+\n"));
   EXPECT_EQ(w->columnaActual(), kColHaver);
   teclejar(QStringLiteral("C"));
-  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("234,5"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("234,50"));
   teclejar(QStringLiteral("\n"));
   EXPECT_EQ(w->cela(3, kColConcepte), QStringLiteral("VENDA"));
-  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0"));
-  EXPECT_EQ(label("lbSDeure"), QStringLiteral("1.234,5"));
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
+  EXPECT_EQ(label("lbSDeure"), QStringLiteral("1.234,50"));
 
   tecla(Qt::Key_F12);
   EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
@@ -160,7 +160,7 @@ TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
   EXPECT_EQ(label("lbEstat"), QStringLiteral("MODIFICAR "));
   EXPECT_EQ(w->files(), 5);
   // Loaded amounts take the form of the amounts typed.
-  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234,5"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234,50"));
   EXPECT_FALSE(accio("Guardar")->isEnabled());
 
   // Changed: another month and a debit of a million.
@@ -177,7 +177,7 @@ TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
   ASSERT_FALSE(missatges.isEmpty());
   EXPECT_EQ(missatges.takeLast(),
             QStringLiteral("Tessimor: Per guardar l'assentament el saldo ha de ser zero."));
-  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234.567,5"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234.567,50"));
   w->setCelaActual(3, kColHaver);
   graella()->setFocus();
   teclejar(QStringLiteral("c"));
@@ -185,7 +185,7 @@ TEST_F(FinestraAssentaments, AnEntryIsTypedBalancedSavedFoundAgainAndChanged) {
   w->setCelaActual(1, kColDeure);
   graella()->setFocus();
   tecla(Qt::Key_Backspace);
-  EXPECT_EQ(editor()->text(), QStringLiteral("1234567"));
+  EXPECT_EQ(editor()->text(), QStringLiteral("1234567,5"));
   editor()->setText(QStringLiteral("1234567,5"));
   tecla(Qt::Key_F12);
   EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
@@ -278,10 +278,10 @@ TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   teclejar(QStringLiteral("x"));
   EXPECT_FALSE(w->editorObert());  // a letter is refused in an amount column
   teclejar(QStringLiteral("5,,5\n"));
-  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("0"));  // two commas are no number
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("0,00"));  // two commas are no number
   w->setCelaActual(1, kColHaver);
   teclejar(QStringLiteral("-7\n"));
-  EXPECT_EQ(w->cela(1, kColHaver), QStringLiteral("-7"));
+  EXPECT_EQ(w->cela(1, kColHaver), QStringLiteral("-7,00"));
   // "M" is the invoice key in any cell; it never reaches the cell.
   w->setCelaActual(1, kColConcepte);
   teclejar(QStringLiteral("M"));
@@ -301,7 +301,7 @@ TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   w->setCelaActual(1, kColHaver);
   tecla(Qt::Key_Delete);
   EXPECT_EQ(w->cela(1, kColHaver), QString());
-  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0"));
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
   // Ctrl copies the cell above, from line 2 on.
   w->setFiles(3);
   w->setCelaActual(2, kColSubcompte);
@@ -326,7 +326,7 @@ TEST_F(FinestraAssentaments, TheBalanceColourFollowsTheExactDifference) {
   EXPECT_EQ(color(), QColor(0, 0, 255));
   w->setCela(1, kColHaver, QStringLiteral("10,001"));
   w->CalcularSumes();
-  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0"));
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
   EXPECT_EQ(color(), QColor(255, 0, 0));
   w->setCela(1, kColHaver, QStringLiteral("10"));
   w->CalcularSumes();
@@ -417,7 +417,7 @@ TEST_F(FinestraAssentaments, DistributionsBelongToTheirWindowAndLinesNeverShareO
   w->setCelaActual(3, kColHaver);
   graella()->setFocus();
   teclejar(QStringLiteral("C"));
-  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("160"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("160,00"));
   tecla(Qt::Key_F12);
   ASSERT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
   auto distribucions = [&] {
@@ -455,7 +455,7 @@ TEST_F(FinestraAssentaments, TheDistributionIsMadeOverTheCommittedAmount) {
     const char* tecleig;
     const char* cela;
     double impo;  // 0: no window opens and the line gets no number
-  } const casos[] = {{"12,346", "12,35", 12.35}, {"0,001", "0", 0}, {"-7,004", "-7", -7}};
+  } const casos[] = {{"12,346", "12,35", 12.35}, {"0,001", "0,00", 0}, {"-7,004", "-7,00", -7}};
   obrir();
   for (const Cas& c : casos) {
     peticions.clear();
@@ -633,6 +633,45 @@ TEST_F(FinestraAssentaments, DeletingTakesTheEntryShownNotANumberTypedOverIt) {
   EXPECT_EQ(label("lbEstat"), QStringLiteral("AFEGIR "));
 }
 
+// A number typed over unsaved lines asks before it loads; No keeps the lines.
+TEST_F(FinestraAssentaments, ANumberTypedOverUnsavedLinesAsksFirst) {
+  ASSERT_TRUE(
+      ::DesarAssentament(ContextAssentaments::deEstat(),
+                         [] {
+                           Assentament a;
+                           a.Data = QDate(2026, 6, 1);
+                           a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
+                           return a;
+                         }())
+          .ok());
+  for (const int r : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+    SCOPED_TRACE(r);
+    obrir();
+    dataBox()->setText(QStringLiteral("15/03/26"));
+    graella()->setFocus();
+    teclejar(QStringLiteral("4300001\n1234,5\n"));
+    ASSERT_TRUE(w->canvis());
+    numero()->setFocus();
+    numero()->setText(QStringLiteral("1"));
+    missatges.clear();
+    resposta = r;
+    graella()->setFocus();
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_EQ(missatges.first(),
+              QStringLiteral("Tessimor: Segur que vols anular els canvis fets S/N?"));
+    if (r == QMessageBox::No) {
+      EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("4300001"));
+      EXPECT_EQ(numero()->text(), QString());
+      EXPECT_TRUE(w->assNou());
+    } else {
+      EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("6000001"));
+      EXPECT_FALSE(w->assNou());
+    }
+    delete w;
+    w = nullptr;
+  }
+}
+
 TEST_F(FinestraAssentaments, TheUpArrowPastTheLastEntryShowsABlankEntry) {
   obrir();
   numero()->setText(QStringLiteral("7"));
@@ -679,10 +718,10 @@ TEST_F(FinestraAssentaments, TheLineMenuAndToolbarCopyAndPasteLines) {
   EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("4300001"));
   EXPECT_EQ(w->cela(1, kColNumeroCC), QString());  // the toolbar leaves the distribution out
   EXPECT_EQ(w->cela(2, kColAp), QStringLiteral("2"));
-  EXPECT_EQ(label("lbSDeure"), QStringLiteral("20"));
+  EXPECT_EQ(label("lbSDeure"), QStringLiteral("20,00"));
   accio("EsbLinia")->trigger();
   EXPECT_EQ(w->files(), 2);
-  EXPECT_EQ(label("lbSDeure"), QStringLiteral("10"));
+  EXPECT_EQ(label("lbSDeure"), QStringLiteral("10,00"));
   // The only line is emptied, never removed.
   accio("EsbLinia")->trigger();
   EXPECT_EQ(w->files(), 2);
@@ -770,11 +809,72 @@ TEST_F(FinestraAssentaments, AmountsShowInOneFormAndFitTheirColumns) {
   w->setCela(1, kColDeure, QStringLiteral("1.234.567,89"));
   w->setCela(2, kColHaver, QStringLiteral("1000"));
   w->setCela(3, kColHaver, QStringLiteral("1.000,00"));
-  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000"));
-  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("1.000"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("1.234.567,89"));
+  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.000,00"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("1.000,00"));
+  w->CalcularSumes();
+  EXPECT_EQ(label("lbSDeure"), QStringLiteral("1.234.567,89"));
+  EXPECT_EQ(label("lbSHaver"), QStringLiteral("2.000,00"));
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("1.232.567,89"));
   const QFontMetrics fm(graella()->font());
   for (int c : {kColDeure, kColHaver})
-    EXPECT_GT(graella()->columnWidth(c), fm.horizontalAdvance(QStringLiteral("1.234.567,89")));
+    EXPECT_GT(graella()->columnWidth(c), fm.horizontalAdvance(QStringLiteral("-999.999.999,99")));
+}
+
+// Amounts up to the largest the books hold are typed whole, with or without
+// their thousands points, and stored and shown with every digit.
+TEST_F(FinestraAssentaments, LargeTypedAmountsKeepEveryDigit) {
+  struct Cas {
+    const char* tecleig;
+    const char* cela;
+    double valor;
+  } const casos[] = {
+      {"98.765.432,11", "98.765.432,11", 98765432.11},
+      {"98765432,11", "98.765.432,11", 98765432.11},
+      {"999.999.999,99", "999.999.999,99", 999999999.99},
+      {"999999999,99", "999.999.999,99", 999999999.99},
+      {"-999.999.999,99", "-999.999.999,99", -999999999.99},
+      {"12.345.678,9", "12.345.678,90", 12345678.9},
+      {"999.999.999.999,99", "999.999.999.999,99", 999999999999.99},
+      {"2500,5", "2.500,50", 2500.5},
+      {"1000", "1.000,00", 1000},
+  };
+  obrir();
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.tecleig);
+    missatges.clear();
+    w->NouAssentament();
+    dataBox()->setText(QStringLiteral("15/03/26"));
+    graella()->setFocus();
+    teclejar(QStringLiteral("4300001\n") + QString::fromLatin1(c.tecleig) + QStringLiteral("\n"));
+    EXPECT_EQ(w->cela(1, kColDeure), QString::fromLatin1(c.cela));
+    EXPECT_EQ(label("lbSDeure"), QString::fromLatin1(c.cela));
+    teclejar(QStringLiteral("\nVENDA\n\n\n"));
+    triat = QStringLiteral("5720001");
+    teclejar(QStringLiteral("+\nC\n"));
+    EXPECT_DOUBLE_EQ(importDe(w->cela(2, kColHaver)) - importDe(w->cela(2, kColDeure)), c.valor);
+    EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
+    tecla(Qt::Key_F12);
+    ASSERT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+    const QVariant desat = data::valor(
+        comptabilitat(),
+        QStringLiteral("SELECT \"Deure\" FROM \"Apunts\" WHERE \"Subcompte\" = '4300001' "
+                       "ORDER BY \"Assentament\" DESC LIMIT 1"));
+    EXPECT_DOUBLE_EQ(desat.toDouble(), c.valor);
+    // Loaded again, it shows in the same form and its editor holds every digit.
+    w->findChild<QToolButton*>(QStringLiteral("udAssAvall"))->click();
+    EXPECT_EQ(w->cela(1, kColDeure), QString::fromLatin1(c.cela));
+    w->findChild<QToolButton*>(QStringLiteral("btEditar"))->click();
+    w->setCelaActual(1, kColDeure);
+    graella()->setFocus();
+    QTest::mouseClick(graella()->viewport(), Qt::LeftButton, {},
+                      graella()->visualRect(graella()->model()->index(0, kColDeure)).center());
+    ASSERT_TRUE(w->editorObert());
+    double v = 0;
+    EXPECT_TRUE(llegirImport(editorText(), &v)) << editorText().toStdString();
+    EXPECT_DOUBLE_EQ(v, c.valor);
+    tecla(Qt::Key_Escape);
+  }
 }
 
 TEST_F(FinestraAssentaments, SearchPicturesSitOverTheirColumns) {

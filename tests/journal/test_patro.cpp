@@ -112,7 +112,7 @@ TEST_F(Patrons, TheTypeButtonPFillsTheGridAndWarnsOnceForMissingSubaccounts) {
     ASSERT_TRUE(p);
     QTest::mouseClick(p, Qt::LeftButton);
     EXPECT_EQ(missatges, QStringList{kSubcomptesPatroInexistents});
-    EXPECT_EQ(deureAlMissatge, QStringLiteral("1.234,5"));
+    EXPECT_EQ(deureAlMissatge, QStringLiteral("1.234,50"));
     ASSERT_EQ(w.files(), 5);  // title row, three lines, the blank line
     EXPECT_EQ(w.cela(1, kColSubcompte), QStringLiteral("6210001"));
     EXPECT_EQ(w.cela(3, kColDescripcio), QStringLiteral("BANC"));
