@@ -25,20 +25,21 @@ QChar plegar(QChar c) {
 int collacioJet(void*, int n1, const void* p1, int n2, const void* p2) {
   const auto* a = static_cast<const unsigned char*>(p1);
   const auto* b = static_cast<const unsigned char*>(p2);
-  // Fast path for the pure-ASCII texts that codes and most names are.
-  bool ascii = true;
-  for (int i = 0; i < n1 && ascii; ++i) ascii = a[i] < 0x80;
-  for (int i = 0; i < n2 && ascii; ++i) ascii = b[i] < 0x80;
-  if (ascii) {
-    const int n = std::min(n1, n2);
-    for (int i = 0; i < n; ++i) {
-      int ca = a[i], cb = b[i];
-      if (ca >= 'a' && ca <= 'z') ca -= 32;
-      if (cb >= 'a' && cb <= 'z') cb -= 32;
-      if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+  // Compares the ASCII bytes that codes and most names are, case folded, in
+  // one pass; at the first non-ASCII byte before a difference the texts are
+  // compared by their folded characters. An ASCII prefix folds the same way
+  // both ways, so the result does not depend on where the pass stops.
+  const int n = std::min(n1, n2);
+  int i = 0;
+  for (; i < n; ++i) {
+    int ca = a[i], cb = b[i];
+    if ((ca | cb) >= 0x80) break;
+    if (ca == cb) continue;
+    if (ca >= 'a' && ca <= 'z') ca -= 32;
+    if (cb >= 'a' && cb <= 'z') cb -= 32;
+    if (ca != cb) return ca < cb ? -1 : 1;
   }
+  if (i == n) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
   return compararTextJet(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
                          QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
 }
@@ -197,6 +198,25 @@ bool obrirConnexio(const QString& nom, const QString& cami, QString* error,
 }
 
 }  // namespace
+
+QVariant dataSql(const QDate& d) {
+  if (!d.isValid()) return QVariant();
+  int any = 0, mes = 0, dia = 0;
+  d.getDate(&any, &mes, &dia);
+  // The ISO text of the four-digit years, without the general formatter.
+  if (any < 1 || any > 9999) return QVariant(d.toString(Qt::ISODate));
+  const char16_t text[10] = {char16_t(u'0' + any / 1000),
+                             char16_t(u'0' + any / 100 % 10),
+                             char16_t(u'0' + any / 10 % 10),
+                             char16_t(u'0' + any % 10),
+                             u'-',
+                             char16_t(u'0' + mes / 10),
+                             char16_t(u'0' + mes % 10),
+                             u'-',
+                             char16_t(u'0' + dia / 10),
+                             char16_t(u'0' + dia % 10)};
+  return QVariant(QString(reinterpret_cast<const QChar*>(text), 10));
+}
 
 int compararTextJet(const QString& a, const QString& b) {
   const qsizetype n = std::min(a.size(), b.size());

@@ -96,9 +96,7 @@ class Transaccio {
 };
 
 // Dates are stored as ISO text so that they sort and compare.
-inline QVariant dataSql(const QDate& d) {
-  return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
-}
+QVariant dataSql(const QDate& d);
 QDate dataDeSql(const QVariant& v);
 
 // Amounts rounded to `decimals` places, halves away from zero, as stored totals are kept.

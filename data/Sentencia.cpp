@@ -24,6 +24,7 @@ Sentencia::Sentencia(QSqlDatabase db, const QString& sql) : db_(std::move(db)) {
     ok_ = sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) ==
           SQLITE_OK;
     if (!ok_) error_ = QString::fromUtf8(sqlite3_errmsg(h));
+    textos_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)));
     return;
   }
   q_ = std::make_unique<QSqlQuery>(db_);
@@ -69,17 +70,29 @@ bool Sentencia::lligar(int posicio, const QVariant& v) {
     case QMetaType::QString: {
       const QString& s = *static_cast<const QString*>(v.constData());
       if (s.isNull()) return sqlite3_bind_null(stmt_, posicio) == SQLITE_OK;
-      const QByteArray u = s.toUtf8();
-      return sqlite3_bind_text(stmt_, posicio, u.constData(), static_cast<int>(u.size()),
-                               SQLITE_TRANSIENT) == SQLITE_OK;
+      return lligarText(posicio, s);
     }
-    default: {
+    default:
       // Dates and the rest as their text, as the general query binds them.
-      const QByteArray u = v.toString().toUtf8();
-      return sqlite3_bind_text(stmt_, posicio, u.constData(), static_cast<int>(u.size()),
-                               SQLITE_TRANSIENT) == SQLITE_OK;
-    }
+      return lligarText(posicio, v.toString());
   }
+}
+
+// The engine reads the text from the position's own buffer until the next
+// run, so that no copy is made; an ASCII text is narrowed in place, reusing
+// the buffer's room.
+bool Sentencia::lligarText(int posicio, const QString& s) {
+  if (posicio < 1 || static_cast<size_t>(posicio) > textos_.size()) return false;
+  QByteArray& u = textos_[static_cast<size_t>(posicio - 1)];
+  const qsizetype n = s.size();
+  u.resize(n);
+  char* d = u.data();
+  const QChar* c = s.constData();
+  qsizetype i = 0;
+  for (; i < n && c[i].unicode() < 0x80; ++i) d[i] = static_cast<char>(c[i].unicode());
+  if (i < n) u = s.toUtf8();
+  return sqlite3_bind_text(stmt_, posicio, u.constData(), static_cast<int>(u.size()),
+                           SQLITE_STATIC) == SQLITE_OK;
 }
 
 bool Sentencia::executar(const QVariant* valors, qsizetype n, QString* error) {

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -35,10 +36,12 @@ class Sentencia {
  private:
   bool executar(const QVariant* valors, qsizetype n, QString* error);
   bool lligar(int posicio, const QVariant& valor);
+  bool lligarText(int posicio, const QString& text);
 
   QSqlDatabase db_;
   sqlite3_stmt* stmt_ = nullptr;
   std::unique_ptr<QSqlQuery> q_;
+  std::vector<QByteArray> textos_;  // bound texts, one per position
   bool ok_ = false;
   QString error_;
   int canviades_ = 0;

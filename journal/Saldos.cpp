@@ -70,35 +70,38 @@ bool PlaComptes::sumar(const QString& codi, const QVariantList& valors, data::Se
 }
 
 bool PlaComptes::escriure(QString* error) {
+  QVariantList valors;
   for (const QString& codi : std::as_const(ordre_)) {
     const auto it = pendents_.constFind(codi);
-    QStringList sets;
-    QVariantList valors;
-    for (bool oficial : {true, false})
-      for (int m = 0; m <= 12; ++m)
-        for (bool deure : {true, false}) {
-          const int p = posicio(deure, m, oficial);
-          if (it.value()[static_cast<size_t>(p)] == 0.0) continue;
-          sets << QStringLiteral("\"%1\" = ROUND(\"%1\" + ?, %2)")
-                      .arg(columna(deure, m, oficial))
-                      .arg(decimals_);
-          valors << it.value()[static_cast<size_t>(p)];
-        }
-    // Amounts that cancel out still leave the row in the chart.
-    if (sets.isEmpty()) {
-      sets << QStringLiteral("\"SDOB\" = \"SDOB\" + ?");
-      valors << 0.0;
+    // The columns touched, one bit each in stored order.
+    quint64 columnes = 0;
+    valors.clear();
+    for (int p = 0; p < kColumnes; ++p) {
+      const double import = it.value()[static_cast<size_t>(p)];
+      if (import == 0.0) continue;
+      columnes |= quint64(1) << p;
+      valors << import;
     }
+    // Amounts that cancel out still leave the row in the chart.
+    if (columnes == 0) valors << 0.0;
     valors << empresa_ << any_ << it.key();
     // One statement per set of columns touched: most rows of a batch share it.
-    const QString sql = QStringLiteral(
-                            "UPDATE \"Pla\" SET %1 WHERE \"Empresa\" = ? AND "
-                            "\"AnyTreball\" = ? AND \"Codi\" = ?")
-                            .arg(sets.join(QStringLiteral(", ")));
-    auto upd = lots_.value(sql);
+    auto upd = lots_.value(columnes);
     if (!upd) {
-      upd = std::make_shared<data::Sentencia>(db_, sql);
-      lots_.insert(sql, upd);
+      QStringList sets;
+      for (bool oficial : {true, false})
+        for (int m = 0; m <= 12; ++m)
+          for (bool deure : {true, false})
+            if (columnes & (quint64(1) << posicio(deure, m, oficial)))
+              sets << QStringLiteral("\"%1\" = ROUND(\"%1\" + ?, %2)")
+                          .arg(columna(deure, m, oficial))
+                          .arg(decimals_);
+      if (sets.isEmpty()) sets << QStringLiteral("\"SDOB\" = \"SDOB\" + ?");
+      upd = std::make_shared<data::Sentencia>(
+          db_, QStringLiteral("UPDATE \"Pla\" SET %1 WHERE \"Empresa\" = ? AND "
+                              "\"AnyTreball\" = ? AND \"Codi\" = ?")
+                   .arg(sets.join(QStringLiteral(", "))));
+      lots_.insert(columnes, upd);
     }
     if (!sumar(it.key(), valors, *upd, error)) return false;
   }

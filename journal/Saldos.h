@@ -62,7 +62,7 @@ class PlaComptes {
   std::unique_ptr<data::Sentencia> insert_;
   QHash<QString, std::array<double, kColumnes>> pendents_;
   QList<QString> ordre_;  // codes as first posted: missing rows are created in this order
-  QHash<QString, std::shared_ptr<data::Sentencia>> lots_;
+  QHash<quint64, std::shared_ptr<data::Sentencia>> lots_;  // by the columns they add to
 };
 
 // Message the windows show when posting fails.

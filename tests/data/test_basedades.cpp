@@ -47,13 +47,21 @@ TEST_F(Collacio, ComparesIgnoringCaseAndAccents) {
     const char* a;
     const char* b;
     int esperat;
-  } casos[] = {{"f", "F", 0},   {"fra1", "ZZZ", -1}, {"fra1", "", 1},    {"àvila", "AVILA", 0},
-               {"Çà", "ca", 0}, {"b", "Á", 1},       {"430", "4300", -1}};
+  } casos[] = {{"f", "F", 0},     {"fra1", "ZZZ", -1}, {"fra1", "", 1},     {"àvila", "AVILA", 0},
+               {"Çà", "ca", 0},   {"b", "Á", 1},       {"430", "4300", -1}, {"abÀ", "ABa", 0},
+               {"abc", "abÀ", 1}, {"ab", "aBÀ", -1},   {"xà", "ya", -1},    {"4300é", "4301", -1}};
+  QSqlDatabase db = data::bd(kConn);
   for (const Cas& c : casos) {
     const int r = data::compararTextJet(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
     EXPECT_EQ((r > 0) - (r < 0), c.esperat) << c.a << " vs " << c.b;
+    // The engine's collation gives the same order.
+    EXPECT_EQ(data::valor(db, QStringLiteral("SELECT (? > ? COLLATE JET) - (? < ? COLLATE JET)"),
+                          {QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.a),
+                           QString::fromUtf8(c.b)})
+                  .toInt(),
+              c.esperat)
+        << c.a << " vs " << c.b;
   }
-  QSqlDatabase db = data::bd(kConn);
   for (const char* v : {"fra1", "Fra2", "zz", "ÀNGEL"})
     ASSERT_TRUE(
         data::executar(db, QStringLiteral("INSERT INTO t VALUES (?)"), {QString::fromUtf8(v)}));
@@ -114,6 +122,13 @@ TEST_F(Collacio, TransactionRollsBackUnlessCommitted) {
     ASSERT_TRUE(tr.commit());
   }
   EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+}
+
+TEST(DataSql, IsTheIsoTextOfTheDate) {
+  for (const QDate& d : {QDate(2026, 1, 2), QDate(2026, 12, 31), QDate(1, 1, 1), QDate(999, 7, 9),
+                         QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 3, 4)})
+    EXPECT_EQ(data::dataSql(d).toString(), d.toString(Qt::ISODate)) << d.toJulianDay();
+  EXPECT_TRUE(data::dataSql(QDate()).isNull());
 }
 
 TEST(Arrodonir, HalvesAwayFromZeroAtTheCurrencyDecimals) {

@@ -82,4 +82,26 @@ TEST_F(Sentencia, ReportsWhatTheDatabaseRefuses) {
   EXPECT_EQ(data::valor(db(), QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 2);
 }
 
+// Each position keeps its own text from one run to the next, whatever the
+// length or the characters of the texts bound before it.
+TEST_F(Sentencia, KeepsEachPositionsTextAcrossRuns) {
+  data::Sentencia s(db(), QStringLiteral("INSERT INTO t (via, v, k) VALUES (?, ?, ?)"));
+  ASSERT_TRUE(s.ok()) << s.error().toStdString();
+  const QString llarg = QString(70, QLatin1Char('x')) + QStringLiteral("y");
+  const QStringList files[] = {
+      {QStringLiteral("a"), llarg, QStringLiteral("430")},
+      {QStringLiteral("bb"), QStringLiteral("c"), QString::fromUtf8("Àn")},
+      {QStringLiteral(""), QString::fromUtf8("é"), llarg + u'z'},
+      {QStringLiteral("d"), QDate(2026, 3, 4).toString(Qt::ISODate), QStringLiteral("4")}};
+  for (const QStringList& f : files) ASSERT_TRUE(s.executar({f[0], f[1], f[2]}));
+  QSqlQuery q(db());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT via, v, k FROM t ORDER BY rowid")));
+  for (const QStringList& f : files) {
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ((QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}),
+              f);
+  }
+  EXPECT_FALSE(q.next());
+}
+
 }  // namespace
