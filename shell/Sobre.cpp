@@ -47,7 +47,9 @@ DadesSistema llegirDadesSistema() {
 
 QString descripcioSobre(const DadesSistema& d) {
   return kDescripcioFitxer.trimmed() + u'\n' + u'\n' + d.plataforma.trimmed() + u'\n' +
-         d.versio.trimmed() + u'\n' + d.ordinador.trimmed() + d.usuari.trimmed();
+         d.versio.trimmed() + u'\n' + d.ordinador.trimmed() +
+         // The name would run into "Usuari: " otherwise.
+         (d.ordinador.trimmed().isEmpty() ? QString() : QStringLiteral("\n")) + d.usuari.trimmed();
 }
 
 Sobre::Sobre(QWidget* pare) : QDialog(pare) {

@@ -21,7 +21,7 @@ TEST(Sobre, DescriptionLinesAndAMissingComputerName) {
   DadesSistema d{QStringLiteral("Plataforma: Linux "), QString::fromUtf8("Versió: 6.01"),
                  QStringLiteral("Ordinador: taula"), QStringLiteral("Usuari: anna")};
   EXPECT_EQ(descripcioSobre(d), QString::fromUtf8("Gestió Comptable\n\nPlataforma: Linux\n"
-                                                  "Versió: 6.01\nOrdinador: taulaUsuari: anna"));
+                                                  "Versió: 6.01\nOrdinador: taula\nUsuari: anna"));
   d.ordinador.clear();
   EXPECT_TRUE(descripcioSobre(d).endsWith(QString::fromUtf8("Versió: 6.01\nUsuari: anna")));
 }
