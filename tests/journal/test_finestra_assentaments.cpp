@@ -83,6 +83,14 @@ class FinestraAssentaments : public tessimor::test::BaseDadesTest {
     QTest::keyClick(f, k, m);
   }
 
+  // An entry of 7 on 1 June, saved outside the window.
+  static bool desarAssentamentDeSet() {
+    Assentament a;
+    a.Data = QDate(2026, 6, 1);
+    a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
+    return ::DesarAssentament(ContextAssentaments::deEstat(), a).ok();
+  }
+
   int apunts() const {
     return data::valor(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\"")).toInt();
   }
@@ -610,16 +618,7 @@ TEST_F(FinestraAssentaments, ASaveMeetingAnotherWorkstationsLockSaysSoAndKeepsTh
 }
 
 TEST_F(FinestraAssentaments, DeletingTakesTheEntryShownNotANumberTypedOverIt) {
-  for (int i = 0; i < 2; ++i)
-    ASSERT_TRUE(
-        ::DesarAssentament(ContextAssentaments::deEstat(),
-                           [] {
-                             Assentament a;
-                             a.Data = QDate(2026, 6, 1);
-                             a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
-                             return a;
-                           }())
-            .ok());
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(desarAssentamentDeSet());
   obrir();
   w->carregarNumero(1);
   numero()->setFocus();
@@ -635,15 +634,7 @@ TEST_F(FinestraAssentaments, DeletingTakesTheEntryShownNotANumberTypedOverIt) {
 
 // A number typed over unsaved lines asks before it loads; No keeps the lines.
 TEST_F(FinestraAssentaments, ANumberTypedOverUnsavedLinesAsksFirst) {
-  ASSERT_TRUE(
-      ::DesarAssentament(ContextAssentaments::deEstat(),
-                         [] {
-                           Assentament a;
-                           a.Data = QDate(2026, 6, 1);
-                           a.Linies = {linia("6000001", 7, 0, "U"), linia("5720001", 0, 7, "U")};
-                           return a;
-                         }())
-          .ok());
+  ASSERT_TRUE(desarAssentamentDeSet());
   for (const int r : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
     SCOPED_TRACE(r);
     obrir();
