@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,6 +245,7 @@ void BuscarCriteris::afegir() {
   filaEditada_ = noves - 1;
   gdlCondicions_->setCurrentCell(filaEditada_, 0);
   cbEnllac_->setCurrentIndex(-1);
+  afegint_ = true;
   obrirPanell(true);
 }
 
@@ -261,6 +263,7 @@ void BuscarCriteris::editar() {
     if (condicioDeItem(itemsCondicio().at(i)) == c.Condicio) item = i;
   cbCondicio_->setCurrentIndex(item);
   teValor_->setText(c.Valor);
+  afegint_ = false;
   obrirPanell(true);
 }
 
@@ -296,6 +299,19 @@ void BuscarCriteris::omplirCamp() {
 bool BuscarCriteris::eventFilter(QObject* objecte, QEvent* e) {
   if (e->type() == QEvent::FocusIn && (objecte == cbCamp_ || objecte == cbCondicio_)) omplirCamp();
   return QWidget::eventFilter(objecte, e);
+}
+
+// Escape while a criterion is open drops the edit and goes back to the list,
+// where it leaves the window through "Cancelar".
+void BuscarCriteris::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier &&
+      panellCriteri_->isEnabled()) {
+    if (afegint_ && filaEditada_ >= 0) gdlCondicions_->removeRow(filaEditada_);
+    obrirPanell(false);
+    gdlCondicions_->setFocus();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void BuscarCriteris::filtrar() {

@@ -48,6 +48,7 @@ class BuscarCriteris : public QWidget {
   bool executar(const ConsultaCriteris& c);
   QString celaResultat(int columna) const;
   bool eventFilter(QObject* objecte, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
   QFrame* panellCriteris_;
   QFrame* panellCriteri_;
@@ -60,4 +61,5 @@ class BuscarCriteris : public QWidget {
   QLineEdit* teValor_;
   QPushButton* btFiltrar_;
   int filaEditada_ = -1;
+  bool afegint_ = false;  // the open criterion is a new row
 };

@@ -124,6 +124,26 @@ TEST_F(FinestraBuscarCriteris, BuildsCriteriaLinksThemAndFilters) {
   EXPECT_EQ(obert, QStringLiteral("1 NOR"));
 }
 
+// Escape in an open criterion drops it and gives the list back.
+TEST_F(FinestraBuscarCriteris, EscapeDropsTheOpenCriterion) {
+  BuscarCriteris w;
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  clicar(w, "btAfegir");
+  fill<QComboBox>(w, "cbCamp")->setCurrentIndex(3);
+  QLineEdit* valor = fill<QLineEdit>(w, "teValor");
+  valor->setFocus();
+  valor->setText(QStringLiteral("100"));
+  QTest::keyClick(valor, Qt::Key_Escape);
+  EXPECT_TRUE(w.criteris().isEmpty());
+  EXPECT_EQ(fill<QTableWidget>(w, "gdlCondicions")->rowCount(), 1);
+  EXPECT_FALSE(valor->isEnabled() && valor->parentWidget()->isEnabled());
+  EXPECT_TRUE(fill<QPushButton>(w, "btAfegir")->isEnabled());
+  EXPECT_TRUE(fill<QPushButton>(w, "btSortir")->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), fill<QTableWidget>(w, "gdlCondicions"));
+}
+
 TEST_F(FinestraBuscarCriteris, SpecialModeShowsTheSetAndOpensASpecialEntry) {
   estat().ModeOficial = false;
   BuscarCriteris w;
