@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QUuid>
+#include <algorithm>
 
 #include "data/BaseDades.h"
 #include "listings/MotorLlistat.h"
@@ -630,7 +631,9 @@ QString ImprimirTaules::demanarParametre(const QString& nom, bool* cancel) {
   // Its layout would otherwise bound it to the fields' own width.
   (void)d.sizeHint();
   if (QLayout* l = d.layout()) l->setSizeConstraint(QLayout::SetDefaultConstraint);
-  d.setMinimumWidth(QFontMetrics(negreta).horizontalAdvance(o.text) + botons);
+  // A window manager's title bar may carry more buttons than the style's.
+  const QFontMetrics fm(negreta);
+  d.setMinimumWidth(fm.horizontalAdvance(o.text) + std::max(botons, 10 * fm.height()));
   const bool ok = d.exec() == QDialog::Accepted;
   if (cancel) *cancel = !ok;
   return ok ? d.textValue() : QString();
