@@ -148,13 +148,15 @@ TEST_F(Compartit, ABookThatCannotBeWrittenOpensReadOnlyAndRefusesEveryWrite) {
     SenseEscriptura bloqueig(carpeta ? dir_.path() : cami_);
     if (!bloqueig.actiu()) GTEST_SKIP() << "write access cannot be taken away here";
     ASSERT_TRUE(data::obrir(kConn, cami_));
-    QSqlDatabase db = data::bd(kConn);
-    EXPECT_TRUE(data::nomesLectura(db));
-    EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
-    data::Transaccio tr(db);
-    EXPECT_FALSE(tr.ok());
-    EXPECT_EQ(tr.error(), data::missatgeNomesLectura(db));
-    EXPECT_TRUE(tr.error().contains(QStringLiteral("només es pot llegir")));
+    {
+      QSqlDatabase db = data::bd(kConn);
+      EXPECT_TRUE(data::nomesLectura(db));
+      EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+      data::Transaccio tr(db);
+      EXPECT_FALSE(tr.ok());
+      EXPECT_EQ(tr.error(), data::missatgeNomesLectura(db));
+      EXPECT_TRUE(tr.error().contains(QStringLiteral("només es pot llegir")));
+    }
     data::tancar(kConn);
   }
   ASSERT_TRUE(data::obrir(kConn, cami_));

@@ -8,6 +8,7 @@
 #include "data/BaseDades.h"
 #include "shell/Configuracio.h"
 #include "shell/Estat.h"
+#include "tests/support/AvisosQt.h"
 
 namespace tessimor::test {
 
@@ -45,7 +46,8 @@ void BaseDadesTest::SetUp() {
   e.MonedaTreball = QStringLiteral("EUR");
 }
 
-void BaseDadesTest::TearDown() {
+BaseDadesTest::~BaseDadesTest() {
+  const AvisosQt avisos;  // a connection still in use fails the test
   data::tancar(data::kConnComptabilitat);
   data::tancar(data::kConnFacturacio);
   data::tancar(data::kConnTemporal);

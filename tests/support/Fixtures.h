@@ -19,7 +19,9 @@ void assegurarAplicacio();
 class BaseDadesTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
+  // Closes the books once the fixture's own members, which may hold their
+  // connections, are gone.
+  ~BaseDadesTest() override;
 
   QSqlDatabase comptabilitat() const;
   QSqlDatabase facturacio() const;
