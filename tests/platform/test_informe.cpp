@@ -13,6 +13,7 @@
 
 #include "data/BaseDades.h"
 #include "platform/reports/Informe.h"
+#include "tests/platform/DissenyApaisat.h"
 #include "tests/support/Fixtures.h"
 
 using namespace informes;
@@ -34,34 +35,6 @@ ModelPagines dissenyProva(const Informe& inf) {
 }
 
 const bool registrat = registrarDisseny(QStringLiteral("prova.rpt"), dissenyProva);
-
-// Lines laid out so far by the layouts below, to see when pages leave.
-int liniesFetes = 0;
-
-// "Linies" numbered lines on landscape A4 sheets; with "Mixt" the first page is
-// a portrait one of its own.
-ModelPagines dissenyApaisat(const Informe& inf) {
-  ModelPagines r;
-  if (inf.formula(QStringLiteral("Mixt")).toInt() != 0) {
-    Composicio v;
-    v.text(v.esquerra(), 50, 5, QStringLiteral("VERTICAL"));
-    r += v.acabar();
-  }
-  Composicio c(QSizeF(297.0, 210.0));
-  c.capcalera = [](Composicio& k) {
-    k.fila({{k.dreta() - 40, 40, Qt::AlignRight}},
-           {QStringLiteral("Pàgina ") + QString::number(k.numeroPagina())}, true);
-  };
-  const int linies = inf.formula(QStringLiteral("Linies")).toInt();
-  for (int i = 1; i <= linies; ++i) {
-    c.fila({{c.esquerra(), 40}}, {QString::number(i)});
-    ++liniesFetes;
-  }
-  r += c.acabar();
-  return r;
-}
-
-const bool registratApaisat = registrarDisseny(QStringLiteral("apaisat.rpt"), dissenyApaisat);
 
 // A layout that numbers its pages "n de N" once all are laid out.
 ModelPagines dissenyTotalPagines(const Informe&) {
@@ -331,7 +304,7 @@ TEST(LletraInforme, ElTextDibuixatNoPassaDeLaSevaCaixa) {
 
 TEST(FullsInforme, CadaPaginaSurtAmbLaMidaIOrientacioDelDisseny) {
   tessimor::test::assegurarAplicacio();
-  ASSERT_TRUE(registratApaisat);
+  ASSERT_TRUE(tessimor::test::kApaisat);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QSize a4(595, 842), a4Apaisat(842, 595);
@@ -385,12 +358,12 @@ TEST(FullsInforme, CadaPaginaAcabadaSurtAbansDeLaSeguent) {
   const ModelPagines senceres = inf.paginar();
   ASSERT_GE(senceres.size(), 5);
 
-  liniesFetes = 0;
+  tessimor::test::liniesApaisades = 0;
   QList<int> liniesEnRebre;
   ModelPagines rebudes;
   {
     EmissioPagines emissio([&](Pagina&& p) {
-      liniesEnRebre << liniesFetes;
+      liniesEnRebre << tessimor::test::liniesApaisades;
       rebudes << std::move(p);
     });
     EXPECT_TRUE(inf.paginar().isEmpty());  // every page left as it was finished

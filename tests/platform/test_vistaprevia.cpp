@@ -15,6 +15,7 @@
 
 #include "platform/reports/Informe.h"
 #include "platform/reports/VistaPrevia.h"
+#include "tests/platform/DissenyApaisat.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -22,24 +23,7 @@ using namespace informes;
 
 namespace {
 
-int liniesFetes = 0;
-
-// "Linies" numbered lines on landscape sheets, counting them as they are laid out.
-ModelPagines dissenyLlarg(const Informe& inf) {
-  Composicio c(QSizeF(297.0, 210.0));
-  c.capcalera = [](Composicio& k) {
-    k.fila({{k.dreta() - 40, 40, Qt::AlignRight}},
-           {QStringLiteral("Pàgina ") + QString::number(k.numeroPagina())}, true);
-  };
-  const int linies = inf.formula(QStringLiteral("Linies")).toInt();
-  for (int i = 1; i <= linies; ++i) {
-    c.fila({{c.esquerra(), 40}}, {QString::number(i)});
-    ++liniesFetes;
-  }
-  return c.acabar();
-}
-
-const bool registrat = registrarDisseny(QStringLiteral("previa.rpt"), dissenyLlarg);
+using tessimor::test::liniesApaisades;
 
 // A few lines on a portrait sheet.
 const bool registratVertical =
@@ -71,12 +55,12 @@ class VistaPreviaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tessimor::test::assegurarAplicacio();
-    ASSERT_TRUE(registrat);
+    ASSERT_TRUE(tessimor::test::kApaisat);
     avisos.clear();
     anterior_ = qInstallMessageHandler(anotarAvisos);
-    inf_.setFitxer(QStringLiteral("previa.rpt"));
+    inf_.setFitxer(QStringLiteral("apaisat.rpt"));
     inf_.setFormula(0, QStringLiteral("Linies=400"));
-    liniesFetes = 0;
+    liniesApaisades = 0;
   }
   void TearDown() override {
     qInstallMessageHandler(anterior_);
@@ -92,7 +76,7 @@ class VistaPreviaTest : public ::testing::Test {
 TEST_F(VistaPreviaTest, MostraLaPrimeraPaginaAbansDeTenirLesAltres) {
   const ModelPagines senceres = inf_.paginar();
   ASSERT_GE(senceres.size(), 8);
-  liniesFetes = 0;
+  liniesApaisades = 0;
 
   VistaPrevia vista;
   qsizetype paginesAlMostrar = -1;
@@ -100,7 +84,7 @@ TEST_F(VistaPreviaTest, MostraLaPrimeraPaginaAbansDeTenirLesAltres) {
   bool visible = false;
   QObject::connect(&vista, &VistaPrevia::primeraPaginaMostrada, [&] {
     paginesAlMostrar = vista.nombrePagines();
-    liniesAlMostrar = liniesFetes;
+    liniesAlMostrar = liniesApaisades;
     visible = vista.isVisible();
   });
   vista.carregar(inf_);
@@ -132,7 +116,7 @@ TEST_F(VistaPreviaTest, TancarLaFinestraAturaLaComposicio) {
   QObject::connect(&vista, &VistaPrevia::primeraPaginaMostrada, &vista, &QDialog::reject);
   vista.carregar(inf_);
   EXPECT_EQ(vista.nombrePagines(), 1);
-  EXPECT_LT(liniesFetes, 100);
+  EXPECT_LT(liniesApaisades, 100);
   EXPECT_FALSE(vista.isVisible());
 }
 
@@ -215,7 +199,7 @@ TEST_F(VistaPreviaTest, UnDissenyQueFallaNoDeixaResALaVistaNiALaImpressora) {
       EXPECT_FALSE(qobject_cast<VistaPrevia*>(w) && w->isVisible());
   }
   // The layout that reads its data prints again.
-  inf_.setFitxer(QStringLiteral("previa.rpt"));
+  inf_.setFitxer(QStringLiteral("apaisat.rpt"));
   EXPECT_EQ(inf_.imprimirA(pdf), 0);
   EXPECT_TRUE(inf_.error().isEmpty());
   EXPECT_TRUE(QFile::exists(cami));
@@ -223,7 +207,7 @@ TEST_F(VistaPreviaTest, UnDissenyQueFallaNoDeixaResALaVistaNiALaImpressora) {
 
 TEST_F(VistaPreviaTest, ElFullSencerHiCapDAmpleDinsLaPantalla) {
   ASSERT_TRUE(registratVertical);
-  for (const char* fitxer : {"previa.rpt", "vertical.rpt"}) {
+  for (const char* fitxer : {"apaisat.rpt", "vertical.rpt"}) {
     SCOPED_TRACE(fitxer);
     inf_.setFitxer(QString::fromLatin1(fitxer));
     VistaPrevia vista;
