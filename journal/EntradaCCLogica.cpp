@@ -70,13 +70,18 @@ QList<FilaGraellaCC> filesDeRepartiment(const QList<FilaRepartiment>& desades,
 }
 
 SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia, int decimals) {
+  // Each share is what its percentage adds to the rounded running amount, so
+  // the shares of 100 % add up to the line whatever the rounding.
   SumesCC s;
+  double fet = 0;
   for (FilaGraellaCC& f : files) {
     double p = 0;
     if (!numero(f.Percentatge, &p)) p = 0;
-    const double import = data::arrodonir(p / 100.0 * importLinia, decimals);
-    f.Import = textImportCC(import, decimals);
     s.Percentatge += p;
+    const double fins = data::arrodonir(s.Percentatge / 100.0 * importLinia, decimals);
+    const double import = data::arrodonir(fins - fet, decimals);
+    fet = fins;
+    f.Import = textImportCC(import, decimals);
     s.Import += import;
   }
   return s;

@@ -42,19 +42,20 @@ TEST(RepartimentCC, AmountsFollowThePercentagesOfTheLineAmount) {
 TEST(RepartimentCC, AmountsKeepTheDecimalsOfTheWorkingCurrency) {
   const struct {
     int decimals;
-    const char *import, *total;
+    const char *primer, *segon, *total;
     double desat;
-  } casos[] = {{0, "51", "101", 51}, {2, "50,50", "101,00", 50.5}, {3, "50,500", "101,000", 50.5}};
+  } casos[] = {{0, "51", "50", "101", 51},
+               {2, "50,50", "50,50", "101,00", 50.5},
+               {3, "50,500", "50,500", "101,000", 50.5}};
   for (const auto& k : casos) {
     QList<FilaGraellaCC> f = graella({"A", "B"});
     ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("50"), 101, k.decimals));
     ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("50"), 101, k.decimals));
-    EXPECT_EQ(f[0].Import, QString::fromLatin1(k.import)) << k.decimals;
-    EXPECT_EQ(f[1].Import, QString::fromLatin1(k.import)) << k.decimals;
+    EXPECT_EQ(f[0].Import, QString::fromLatin1(k.primer)) << k.decimals;
+    EXPECT_EQ(f[1].Import, QString::fromLatin1(k.segon)) << k.decimals;
     const SumesCC s = CalcularSumesCC(f, 101, k.decimals);
-    // The total is the sum of the amounts shown, each share rounded on its own.
-    EXPECT_EQ(textImportCC(s.Import, k.decimals),
-              k.decimals == 0 ? QStringLiteral("102") : QString::fromLatin1(k.total));
+    // The shares of the whole line add up to the line.
+    EXPECT_EQ(textImportCC(s.Import, k.decimals), QString::fromLatin1(k.total));
     EXPECT_EQ(textTotalPercentatge(s.Percentatge), QStringLiteral("100,00%"));
     const QList<FilaRepartiment> d = filesADesar(f, QStringLiteral("6000001"), QDate(2026, 1, 1));
     ASSERT_EQ(d.size(), 2);

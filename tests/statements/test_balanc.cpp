@@ -401,7 +401,7 @@ TEST_F(Balanc, CostCentresOfACurrencyWithoutDecimals) {
       "SELECT \"CentreCost\", \"Import\" FROM \"AssCC\" ORDER BY \"NumeroCC\", rowid")));
   while (q.next())
     desades << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble(), 'g', 10);
-  EXPECT_EQ(desades, (QStringList{"C1 250", "C2 250", "C3 501", "C1 51", "C2 51"}));
+  EXPECT_EQ(desades, (QStringList{"C1 250", "C2 251", "C3 500", "C1 51", "C2 50"}));
 
   CriterisBCC resum;
   resum.Empresa = 1;
@@ -423,9 +423,9 @@ TEST_F(Balanc, CostCentresOfACurrencyWithoutDecimals) {
       rt.exec(QStringLiteral("SELECT \"Camp1\", \"Camp3\" FROM \"Temporal\" ORDER BY rowid")));
   while (rt.next()) centres << rt.value(0).toString() + u' ' + rt.value(1).toString();
   EXPECT_EQ(centres, (QStringList{"C1 " + textImport(301, 0), "C2 " + textImport(301, 0),
-                                  "C3 " + textImport(501, 0)}));
+                                  "C3 " + textImport(500, 0)}));
   EXPECT_EQ(textImport(301, 0).left(3), QStringLiteral("301"));
-  EXPECT_EQ(t.SumaDP, 1103);
+  EXPECT_EQ(t.SumaDP, 1102);  // the lines, 1001 + 101
 
   CriterisBalanc c = criteris();
   c.Decimals = 0;
@@ -434,7 +434,7 @@ TEST_F(Balanc, CostCentresOfACurrencyWithoutDecimals) {
   c.CCF = QStringLiteral("ZZZ");
   calcular(Calcul::ExplotacioCentres, c);
   EXPECT_EQ(import("DA6A", "629"), textImport(1001, 0));
-  EXPECT_EQ(import("DA2A", "600"), textImport(102, 0));
+  EXPECT_EQ(import("DA2A", "600"), textImport(101, 0));
   EXPECT_EQ(llegirImport(import("DA6A", "629")) + llegirImport(import("DA2A", "600")), t.SumaDP);
 }
 
