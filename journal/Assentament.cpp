@@ -1,5 +1,7 @@
 #include "journal/Assentament.h"
 
+#include "data/Import.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -26,32 +28,9 @@ void RepartimentsAssentament::posar(int32_t numero, const QList<FilaRepartiment>
 }
 
 bool llegirImport(const QString& text, double* valor) {
-  // Digits with an optional sign, thousands points anywhere among the integer
-  // digits (as typing leaves them) and at most one decimal comma.
-  const QString t = text.trimmed();
-  QString net;
-  bool decimal = false, digit = false;
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    const QChar c = t.at(i);
-    if (c.isDigit() && c.unicode() < 128) {
-      net += c;
-      digit = true;
-    } else if ((c == u'-' || c == u'+') && i == 0) {
-      net += c;
-    } else if (c == u'.' && !decimal && digit) {
-      continue;
-    } else if (c == u',' && !decimal) {
-      decimal = true;
-      net += u'.';
-    } else {
-      return false;
-    }
-  }
-  if (!digit) return false;
-  bool ok = false;
-  const double v = net.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
-  if (valor) *valor = senseZeroNegatiu(v);
+  const std::optional<double> v = data::llegirImport(text);
+  if (!v) return false;
+  if (valor) *valor = senseZeroNegatiu(*v);
   return true;
 }
 

@@ -1,9 +1,11 @@
 #include "journal/CriterisLogica.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "data/BaseDades.h"
 #include "data/CriterisText.h"
+#include "data/Import.h"
 #include "shell/Entrada.h"
 
 namespace {
@@ -18,15 +20,15 @@ Forma formaDe(const QString& camp) {
   return Forma::Text;
 }
 
-// A number literal of the query language: digits, an optional sign, a point
-// before any decimals.
+// A number typed as every amount box reads it; whole numbers stay whole so
+// that entry and invoice numbers compare as integers.
 bool llegirNumeroSql(const QString& text, QVariant* valor) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-  const QString t = text.trimmed();
-  if (!re.match(t).hasMatch()) return false;
-  bool ok = false;
-  const qlonglong enter = t.toLongLong(&ok);
-  *valor = ok ? QVariant(enter) : QVariant(t.toDouble());
+  const std::optional<double> v = data::llegirImport(text);
+  if (!v) return false;
+  if (*v == std::floor(*v) && std::fabs(*v) < 9.0e15)
+    *valor = QVariant(static_cast<qlonglong>(*v));
+  else
+    *valor = QVariant(*v);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/BaseDades.h"
+#include "data/Import.h"
 #include "shell/Estat.h"
 
 namespace masters {
@@ -42,17 +43,9 @@ double valorNumeric(const QString& text) {
   return QLocale::c().toDouble(t);
 }
 
-bool esImport(const QString& text) {
-  QString t = text;
-  t.remove(QLatin1Char('.'));
-  return esNumeric(t);
-}
+bool esImport(const QString& text) { return data::llegirImport(text).has_value(); }
 
-double llegirImport(const QString& text) {
-  QString t = text;
-  t.remove(QLatin1Char('.'));
-  return valorNumeric(t);
-}
+double llegirImport(const QString& text) { return data::llegirImport(text).value_or(0); }
 
 QString formatMascara(double valor, const QString& mascara) {
   const qsizetype punt = mascara.indexOf(QLatin1Char('.'));

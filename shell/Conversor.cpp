@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "data/BaseDades.h"
+#include "data/Import.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 
@@ -57,31 +58,7 @@ std::optional<QString> mascaraDecimals(int decimals) {
   }
 }
 
-std::optional<double> llegirImport(const QString& text) {
-  QString t = text.trimmed();
-  bool negatiu = false;
-  if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
-    negatiu = t.front() == u'-';
-    t.remove(0, 1);
-  }
-  // Thousands separators are dropped wherever they stand, as the regional
-  // reading of numbers does; one comma at most marks the decimals.
-  t.remove(u'.');
-  if (t.count(u',') > 1) return std::nullopt;
-  bool digit = false;
-  for (QChar c : t) {
-    if (c.isDigit() && c.unicode() < 128)
-      digit = true;
-    else if (c != u',')
-      return std::nullopt;
-  }
-  if (!digit) return std::nullopt;
-  t.replace(u',', u'.');
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return negatiu ? -v : v;
-}
+std::optional<double> llegirImport(const QString& text) { return data::llegirImport(text); }
 
 std::optional<QString> formatarImport(double import, int decimals) {
   if (!mascaraDecimals(decimals) || !std::isfinite(import)) return std::nullopt;

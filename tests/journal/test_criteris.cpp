@@ -112,7 +112,10 @@ TEST_F(Criteris, ValuesAreReadByTheFormOfTheirField) {
       {c("", "Haver", "=", ".5"), {}},
       {c("", "Concepte", "=", "x' OR '1'='1"), {}},
       {c("", "Assentament", "=", "abc"), {"ERROR"}},
-      {c("", "Deure", ">", "100,5"), {"ERROR"}},
+      // Amounts read as every amount box reads them.
+      {c("", "Deure", ">", "149,5"), {"1.1", "3.2"}},
+      {c("", "Deure", "=", "1.5"), {}},
+      {c("", "Deure", "<", "1.2.3"), {"ERROR"}},
       {c("", "Data", "=", "32/01/26"), {"ERROR"}},
       {c("", "Deure; DROP TABLE Apunts", "=", "1"), {"ERROR"}},
       {c("", "Deure", "= 1 OR 1=1 OR Deure =", "1"), {"ERROR"}},
