@@ -6,9 +6,11 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <optional>
 
 #include "data/BaseDades.h"
 #include "data/CriterisText.h"
+#include "data/Import.h"
 #include "data/Esquema.h"
 #include "shell/Entrada.h"
 
@@ -75,14 +77,7 @@ bool esBuit(const QString& campFila) {
   return campFila.isEmpty() || campFila == QLatin1String("(Cap)");
 }
 
-bool llegirNumero(const QString& text, double* valor) {
-  QString t = text.trimmed();
-  if (!t.contains(u'.')) t.replace(u',', u'.');
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (ok && valor) *valor = v;
-  return ok && !t.isEmpty();
-}
+bool esNumero(const QString& text) { return data::llegirImport(text).has_value(); }
 
 bool esData(const QString& text) { return llegirData(text).isValid(); }
 
@@ -219,6 +214,7 @@ struct Filtre {
   QString text;
   QVariantList valors;
   bool ok = true;
+  std::optional<ValorRefusat> refusat;
 };
 
 // Mode 0 takes the values to run, mode 1 the box texts of a template; the
@@ -246,15 +242,24 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
     }
     const bool like = op == QLatin1String("LIKE");
     const bool esParametre = def.ambParametres && parametre != kSenseParametre;
-    auto valorDe = [&](QChar tipus) {
-      const QVariant v = valorFiltre(like ? QChar(u't') : tipus, valor);
+    // `tots`: a comparison of an "(Tots)" row, whose date fields take part
+    // only with a date.
+    auto valorDe = [&](const QString& camp, QChar tipus, bool tots) {
+      const QChar t = like ? QChar(u't') : tipus;
+      // A template keeps a marker for a parameter and the value itself
+      // otherwise; both are bound again when it runs.
+      if (marcadors && esParametre)
+        return QStringLiteral(":r%1%2").arg(i).arg(tots && t == u'd' ? QChar(u'e') : t);
+      const QVariant v = valorFiltre(t, valor);
+      if (!v.isValid()) {
+        f.ok = false;
+        if (!f.refusat) f.refusat = ValorRefusat{camp, valor, t};
+        return QString();
+      }
       if (!marcadors) {
         f.valors << v;
         return QStringLiteral("?");
       }
-      // A template keeps a marker for a parameter and the value itself
-      // otherwise; both are bound again when it runs.
-      if (esParametre) return QStringLiteral(":r%1%2").arg(i).arg(like ? QChar(u't') : tipus);
       return literal(v);
     };
     QString condicio;
@@ -267,9 +272,9 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
           return f;
         }
         const bool entra = c.tipus == u'd'   ? ((mode == 1 && esParametre) || esData(valor))
-                           : c.tipus == u'n' ? llegirNumero(valor, nullptr)
+                           : c.tipus == u'n' ? esNumero(valor)
                                              : true;
-        if (entra) alguns << operand(c, false) + u' ' + op + u' ' + valorDe(c.tipus);
+        if (entra) alguns << operand(c, false) + u' ' + op + u' ' + valorDe(item, c.tipus, true);
       }
       // No field suits the value: the row matches nothing.
       condicio = alguns.isEmpty() ? QStringLiteral("(0=1)")
@@ -280,8 +285,9 @@ Filtre crearFiltre(QSqlDatabase db, const DefinicioLlistat& def, int mode, bool 
         f.ok = false;
         return f;
       }
-      condicio = operand(c, true) + u' ' + op + u' ' + valorDe(c.tipus);
+      condicio = operand(c, true) + u' ' + op + u' ' + valorDe(fila.camp, c.tipus, false);
     }
+    if (!f.ok) return f;
     parts << connector + condicio;
   }
   if (!parts.isEmpty()) f.text = QStringLiteral("WHERE ") + parts.join(QString());
@@ -361,15 +367,21 @@ const QVector<Relacio>& relacionsComptabilitat() {
 }
 
 QVariant valorFiltre(QChar tipus, const QString& text) {
-  if (tipus == u'd') {
+  if (tipus == u'd' || tipus == u'e') {
     const QDate d = llegirData(text);
-    return data::dataSql(d.isValid() ? d : QDate::currentDate());
+    return d.isValid() ? data::dataSql(d) : QVariant();
   }
   if (tipus == u'n') {
-    double v = 0;
-    return llegirNumero(text, &v) ? v : 0.0;
+    const std::optional<double> v = data::llegirImport(text);
+    return v ? QVariant(*v) : QVariant();
   }
   return data::valorText(text);
+}
+
+QString missatgeValorRefusat(const ValorRefusat& r) {
+  return QStringLiteral("El valor '%1' no és vàlid per al camp %2, que demana %3.")
+      .arg(r.valor, r.camp,
+           r.tipus == u'n' ? QStringLiteral("un número") : QStringLiteral("una data"));
 }
 
 Consulta resoldreMarcadors(const QString& sqlPlantilla, const QStringList& valors) {
@@ -391,11 +403,13 @@ Consulta resoldreMarcadors(const QString& sqlPlantilla, const QStringList& valor
       qsizetype j = i + 2;
       while (j < sqlPlantilla.size() && sqlPlantilla[j].isDigit()) ++j;
       if (j > i + 2 && j < sqlPlantilla.size() &&
-          QStringLiteral("dtnx").contains(sqlPlantilla[j])) {
+          QStringLiteral("dtnxe").contains(sqlPlantilla[j])) {
         const int fila = sqlPlantilla.mid(i + 2, j - i - 2).toInt();
         if (fila >= valors.size()) return {};
+        const QVariant v = valorFiltre(sqlPlantilla[j], valors[fila]);
+        if (!v.isValid()) return {};
         c.sql += u'?';
-        c.valors << valorFiltre(sqlPlantilla[j], valors[fila]);
+        c.valors << v;
         i = j;
         continue;
       }
@@ -449,7 +463,10 @@ Construccio construirConsulta(QSqlDatabase db, const DefinicioLlistat& def, Atza
   // The template's text: parameter rows as markers, fixed values as literals.
   const Filtre filtrePlantilla = crearFiltre(db, def, def.ambParametres ? 1 : 0, true);
   if (!filtre.ok || !filtrePlantilla.ok) {
-    r.resultat = ResultatLlistat::CampDesconegut;
+    const std::optional<ValorRefusat>& refusat =
+        filtre.refusat ? filtre.refusat : filtrePlantilla.refusat;
+    r.resultat = refusat ? ResultatLlistat::ValorIncorrecte : ResultatLlistat::CampDesconegut;
+    if (refusat) r.refusat = *refusat;
     return r;
   }
   auto afegir = [](QString sql, const QString& tros) {

@@ -14,7 +14,7 @@
 // written as a double-quoted identifier; every filter value is bound; a text
 // field compares with a missing text read as the blank one. The SQL
 // kept for a template carries markers ":r<row><kind>" in place of the values
-// of parameter rows (kind d date, t text, n number, x other) and the fixed
+// of parameter rows (kinds as valorFiltre() reads them) and the fixed
 // values as literals; consultaSegura() binds both when it runs.
 namespace listings {
 
@@ -85,12 +85,22 @@ struct Consulta {
   QVariantList valors;
 };
 
+// A filter value, or a template's parameter, that does not fit its field.
+struct ValorRefusat {
+  QString camp;  // "table.field", or the field alone
+  QString valor;
+  QChar tipus;   // d, e or n
+};
+// What the user is told of it.
+QString missatgeValorRefusat(const ValorRefusat& r);
+
 enum class ResultatLlistat {
   Correcte,
   SenseCamps,      // "No s'han escollit camps per llistar"
   MassaComplex,    // "Llistat massa complexe"
   CampDesconegut,  // a table or field not in the schema
   SenseRelacions,  // "No es troben les relacions entre les taules escollides."
+  ValorIncorrecte,  // a filter value that does not fit its field
 };
 
 struct Construccio {
@@ -99,6 +109,7 @@ struct Construccio {
   QString sqlPlantilla;  // what a template keeps (with markers)
   QStringList campsA;    // the listed fields, filled from camps when empty
   int intents = 0;       // attempts made
+  ValorRefusat refusat;  // with ValorIncorrecte
 };
 
 // Draws a uniform number in [0, 1); the program's generator by default.
@@ -108,13 +119,15 @@ using Atzar = std::function<double()>;
 // tables in another random order up to 61 times.
 Construccio construirConsulta(QSqlDatabase db, const DefinicioLlistat& def, Atzar atzar = {});
 
-// The value of a filter row as bound for a marker kind: a date that is no
-// date becomes today's, a number that is no number becomes 0, a text never
-// filled the blank one.
+// The value of a filter row as bound for a marker kind (d date, e a date of an
+// "(Tots)" row, n number, t text, x other); a text never filled is the blank
+// one. Invalid when the text is no date for a date, or no amount (read by
+// data::llegirImport) for a number.
 QVariant valorFiltre(QChar tipus, const QString& text);
 
 // Turns the markers of a template's SQL into "?" and binds for each the value
-// of its row in `valors`. Fails (empty sql) on a marker of a row out of range.
+// of its row in `valors`. Fails (empty sql) on a marker of a row out of range
+// or a value that does not fit its marker's kind.
 Consulta resoldreMarcadors(const QString& sqlPlantilla, const QStringList& valors);
 
 // The fields of `camps` that get a summary row: the numeric ones (integers

@@ -58,11 +58,21 @@ QString permesa(const QString& nom) {
   return {};
 }
 
+// The column compared just before the pieces' end: "table.field" or "field".
+QString campComparat(const QList<Peca>& p) {
+  const qsizetype n = p.size();
+  if (n < 2 || p[n - 2].tipus != Tipus::Nom) return {};
+  if (n >= 4 && p[n - 3].tipus == Tipus::Signe && p[n - 3].text == u"." &&
+      p[n - 4].tipus == Tipus::Nom)
+    return p[n - 4].text + u'.' + p[n - 2].text;
+  return p[n - 2].text;
+}
+
 bool trossejar(const QString& sql, const QVariantList& interrogants, const QStringList& files,
-               QList<Peca>* peces) {
+               QList<Peca>* peces, ValorRefusat* refusat) {
   qsizetype i = 0;
   int seguent = 0;
-  static const QRegularExpression marcador(QStringLiteral("\\G:r(\\d+)([dtnx])"));
+  static const QRegularExpression marcador(QStringLiteral("\\G:r(\\d+)([dtnxe])"));
   static const QRegularExpression numero(QStringLiteral("\\G-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?"));
   static const QRegularExpression paraula(QStringLiteral("\\G[A-Za-z]+"));
   while (i < sql.size()) {
@@ -102,9 +112,23 @@ bool trossejar(const QString& sql, const QVariantList& interrogants, const QStri
     if (auto m = marcador.match(sql, i); m.hasMatch()) {
       const int fila = m.captured(1).toInt();
       if (fila >= files.size()) return false;
-      peces->append({Tipus::Valor, {}, valorFiltre(m.captured(2)[0], files[fila])});
+      const QChar tipus = m.captured(2)[0];
+      const QVariant v = valorFiltre(tipus, files[fila]);
       i += m.capturedLength();
-      continue;
+      if (v.isValid()) {
+        peces->append({Tipus::Valor, {}, v});
+        continue;
+      }
+      // An "(Tots)" row compares its date fields only with a date.
+      if (tipus == u'e' && peces->size() >= 2 && (*peces)[peces->size() - 2].tipus == Tipus::Nom) {
+        peces->resize(peces->size() - 2);
+        peces->append({Tipus::Valor, {}, 0});
+        peces->append({Tipus::Signe, QStringLiteral("="), {}});
+        peces->append({Tipus::Valor, {}, 1});
+        continue;
+      }
+      if (refusat) *refusat = {campComparat(*peces), files[fila], tipus};
+      return false;
     }
     if (auto m = numero.match(sql, i); m.hasMatch()) {
       const QString t = m.captured();
@@ -210,9 +234,10 @@ ColumnaLlistat columnaEsquema(QSqlDatabase db, const QString& taula, const QStri
 
 std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql,
                                              const QVariantList& interrogants,
-                                             const QStringList& valorsFiles, const Ambit& ambit) {
+                                             const QStringList& valorsFiles, const Ambit& ambit,
+                                             ValorRefusat* refusat) {
   QList<Peca> p;
-  if (!trossejar(sql, interrogants, valorsFiles, &p)) return std::nullopt;
+  if (!trossejar(sql, interrogants, valorsFiles, &p, refusat)) return std::nullopt;
   if (p.isEmpty() || !esParaula(p[0], "SELECT")) return std::nullopt;
 
   // Top-level clause boundaries.

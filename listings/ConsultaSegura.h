@@ -55,9 +55,11 @@ struct ConsultaSegura {
 // Checks `sql` and returns the statement to run. "?" take their values from
 // `interrogants` in order, markers ":r<row><kind>" from `valorsFiles`, quoted
 // texts and bare numbers are bound as they read. Null on any word outside the
-// grammar or any name outside the offered tables.
+// grammar or any name outside the offered tables, and on a row's value that
+// does not fit its marker, which `refusat` then tells.
 std::optional<ConsultaSegura> consultaSegura(QSqlDatabase db, const QString& sql,
                                              const QVariantList& interrogants,
-                                             const QStringList& valorsFiles, const Ambit& ambit);
+                                             const QStringList& valorsFiles, const Ambit& ambit,
+                                             ValorRefusat* refusat = nullptr);
 
 }  // namespace listings

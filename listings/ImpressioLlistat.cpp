@@ -1,12 +1,16 @@
 #include "listings/ImpressioLlistat.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <memory>
 
 #include "platform/reports/EscriptorPdf.h"
 #include "platform/reports/Informe.h"
+#include "shell/Configuracio.h"
 
 namespace listings {
 
@@ -80,17 +84,35 @@ class NomesMesura : public Destinacio {
 void setCarpetaPdfLlistat(const QString& c) { carpeta() = c; }
 
 QString camiPdfLlistat() {
-  return QDir(carpeta().isEmpty() ? QDir::tempPath() : carpeta())
+  return QDir(carpeta().isEmpty() ? carpetaDades() : carpeta())
       .filePath(QStringLiteral("llistat.pdf"));
 }
 
 Impressio llistatPdf(QSqlQuery& rs, const QVector<ColumnaLlistat>& columnes,
                      const OpcionsLlistat& opcions, int inici, int fi, const QString& cami) {
   Impressio r;
-  DestinacioPdf desti(cami, opcions.titol, inici, fi);
+  // The pages go to a file of a unique name beside the target, readable by
+  // its owner alone, which then takes the target's place whole.
+  QTemporaryFile temporal(QFileInfo(cami).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+  if (!temporal.open()) {
+    r.error = QStringLiteral("No s'ha pogut escriure el fitxer ") + cami;
+    return r;
+  }
+  const QString parcial = temporal.fileName();
+  temporal.close();
+  DestinacioPdf desti(parcial, opcions.titol, inici, fi);
   r.dibuix = dibuixarLlistat(rs, columnes, opcions, desti);
   r.dibuix.ok = desti.acabar(r.dibuix.ok);
-  if (desti.obert()) r.cami = cami;
+  if (r.dibuix.ok && desti.obert()) {
+    temporal.setAutoRemove(false);
+    if (std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(cami).constData()) ==
+        0) {
+      r.cami = cami;
+    } else {
+      QFile::remove(parcial);
+      r.dibuix.ok = false;
+    }
+  }
   if (!r.dibuix.ok) r.error = QStringLiteral("No s'ha pogut escriure el fitxer ") + cami;
   return r;
 }

@@ -10,7 +10,7 @@
 namespace listings {
 
 // Folder of the PDF file of a listing printed without a printer; the
-// temporary folder until set.
+// user's own data folder until set.
 void setCarpetaPdfLlistat(const QString& carpeta);
 QString camiPdfLlistat();
 
@@ -23,7 +23,8 @@ struct Impressio {
 Impressio imprimirLlistat(QSqlQuery& rs, const QVector<ColumnaLlistat>& columnes,
                           const OpcionsLlistat& opcions, int inici, int fi);
 
-// Draws the listing into a PDF file, every page of the range.
+// Draws the listing into a PDF file, every page of the range; the file is
+// its owner's alone and replaces an earlier one only once it is complete.
 Impressio llistatPdf(QSqlQuery& rs, const QVector<ColumnaLlistat>& columnes,
                      const OpcionsLlistat& opcions, int inici, int fi, const QString& cami);
 

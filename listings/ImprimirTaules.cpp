@@ -596,7 +596,8 @@ void ImprimirTaules::seguent(int pas) {
     const QStringList a = items(llCampsA_), g = items(llAgrupament_);
     for (const QString& c : items(llCamps_))
       if (!a.contains(c) && !g.contains(c)) llCampsA_->addItem(c);
-    actualitzarPas1();
+    // The order rows stay as they were chosen.
+    actualitzarPas1(false);
     prepararResum();
   } else if (pas == 2) {
     ambParametres_ = false;
@@ -661,14 +662,21 @@ void ImprimirTaules::OmplirLlistaCamps() {
 }
 
 void ImprimirTaules::moureCamp(QListWidget* de, QListWidget* a, bool tots) {
+  // A field the receiving list already holds is not added again.
+  auto moure = [a](QListWidgetItem* it) {
+    if (a->findItems(it->text(), Qt::MatchExactly).isEmpty())
+      a->addItem(it);
+    else
+      delete it;
+  };
   if (tots) {
-    while (de->count() > 0) a->addItem(de->takeItem(0));
+    while (de->count() > 0) moure(de->takeItem(0));
   } else if (QListWidgetItem* it = de->currentItem(); it && it->isSelected()) {
-    a->addItem(de->takeItem(de->row(it)));
+    moure(de->takeItem(de->row(it)));
   }
   a->setEnabled(true);
   if (de == llCampsTriar_ || de == llCamps_) actualitzarPas0();
-  if (de == llCampsA_ || de == llAgrupament_) actualitzarPas1();
+  if (de == llCampsA_ || de == llAgrupament_) actualitzarPas1(true);
 }
 
 void ImprimirTaules::actualitzarPas0() {
@@ -680,10 +688,15 @@ void ImprimirTaules::actualitzarPas0() {
   btSeguent_[0]->setEnabled(camps);
 }
 
-void ImprimirTaules::actualitzarPas1() {
+void ImprimirTaules::actualitzarPas1(bool buidarOrdre) {
   btAfeA_->setEnabled(llAgrupament_->count() < kNivellsAgrupament && llCampsA_->count() > 0);
   btTreureA_->setEnabled(llAgrupament_->count() > 0);
-  for (QComboBox* c : cbOrdre_) c->clear();
+  // An emptied order row keeps no direction of its own.
+  if (buidarOrdre)
+    for (int i = 0; i < kFilesOrdre; ++i) {
+      cbOrdre_[i]->clear();
+      ckDireccio_[i]->setChecked(false);
+    }
   habilitarFiles();
 }
 
@@ -826,6 +839,12 @@ void ImprimirTaules::acabar() {
                QStringLiteral("Algun dels camps o valors escollits no és vàlid per a la base de "
                               "dades."));
       return;
+    case ResultatLlistat::ValorIncorrecte:
+      // Nothing runs on a criterion other than the one typed.
+      buidarResultat();
+      Missatge(QMessageBox::Critical, kTitolConsulta, missatgeValorRefusat(c.refusat));
+      mostrarPas(2);
+      return;
     case ResultatLlistat::SenseRelacions:
       buidarResultat();
       Missatge(QMessageBox::Critical, kTitolConsulta,
@@ -844,8 +863,9 @@ bool ImprimirTaules::executar(const QString& sql, const QVariantList& interrogan
                               const QStringList& files) {
   CursorEspera espera;
   QSqlDatabase db = lectura();
-  std::optional<ConsultaSegura> s =
-      consultaSegura(db, sql, interrogants, files, {estat().Empresa, estat().ModeOficial});
+  ValorRefusat refusat;
+  std::optional<ConsultaSegura> s = consultaSegura(
+      db, sql, interrogants, files, {estat().Empresa, estat().ModeOficial}, &refusat);
   QString error;
   if (s) {
     QSqlQuery q(db);
@@ -864,7 +884,9 @@ bool ImprimirTaules::executar(const QString& sql, const QVariantList& interrogan
   }
   buidarResultat();
   Missatge(QMessageBox::Critical, kTitolConsulta,
-           QStringLiteral("No s'ha pogut executar la consulta del llistat."));
+           refusat.camp.isEmpty() && refusat.valor.isEmpty()
+               ? QStringLiteral("No s'ha pogut executar la consulta del llistat.")
+               : missatgeValorRefusat(refusat));
   return false;
 }
 

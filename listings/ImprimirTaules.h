@@ -60,7 +60,8 @@ class ImprimirTaules : public QWidget {
 
   void moureCamp(QListWidget* de, QListWidget* a, bool tots);
   void actualitzarPas0();
-  void actualitzarPas1();
+  // After a move of step 1 the order rows are emptied.
+  void actualitzarPas1(bool buidarOrdre);
   void buidarPassosPosteriors();
   void prepararResum();
   void amuntAvall(int sentit);

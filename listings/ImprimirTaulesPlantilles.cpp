@@ -295,6 +295,22 @@ void ImprimirTaules::Imprimir(int Index) {
                        ckMin_[i]->isChecked(), ckMax_[i]->isChecked()});
     o.perAgrupament = obResum_[0]->isChecked();
 
+    // Columns past the page's right edge are left out, and said so first.
+    const QStringList fora = disposarLlistat(consulta_->columnes, o).fora;
+    if (!fora.isEmpty()) {
+      const QString text =
+          fora.size() == 1
+              ? QStringLiteral("1 columna no cap a l'amplada de la pàgina i queda fora del "
+                               "llistat: %1.")
+              : QStringLiteral("%1 columnes no caben a l'amplada de la pàgina i queden fora del "
+                               "llistat: %2.")
+                    .arg(fora.size());
+      QApplication::restoreOverrideCursor();
+      Missatge(QMessageBox::Information, QStringLiteral("Imprimir"),
+               text.arg(fora.join(QStringLiteral(", "))));
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+
     QSqlQuery q(lectura());
     q.setForwardOnly(true);
     if (!q.prepare(consulta_->sql) || !data::executar(q, consulta_->valors)) {

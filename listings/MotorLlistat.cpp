@@ -55,6 +55,78 @@ bool coincideix(const ColumnaLlistat& c, const QString& item) {
          taula.compare(c.taula, Qt::CaseInsensitive) == 0;
 }
 
+}  // namespace
+
+Disposicio disposarLlistat(const QVector<ColumnaLlistat>& cols, const OpcionsLlistat& o) {
+  const int n = static_cast<int>(cols.size());
+  const double z = o.zoom / 100.0;
+  Disposicio d;
+  d.ample = QVector<double>(n + 1, 0);
+  d.posX = QVector<double>(n + 1, 0);
+  d.visibles = n;
+  if (o.nivells > n) return d;
+  QVector<int> retallats(n + 1, 0);
+
+  // Widths in the detail font, before the page is known.
+  Superficie s{QSizeF()};
+  s.setMida(8 * z);
+  s.setNegreta(false);
+  double total = 0;
+  for (int c = o.nivells; c < n; ++c) {
+    d.ample[c] = s.ampleText(QString(cols[c].mida, u'X'));
+    total += d.ample[c] + 150 * z;
+  }
+  d.apaisada = total / z - 1000 > o.paper.width();
+  d.mida = d.apaisada ? o.paper.transposed() * z : o.paper * z;
+
+  // Long text columns give up letters, in rounds, until the row fits.
+  const double w = d.mida.width();
+  if (total + 2500 * z >= w && o.nivells < n) {
+    int c = o.nivells;
+    for (int ronda = 1; ronda <= 10000 && total + 2500 * z > w; ++ronda) {
+      int tall = 0;
+      if (cols[c].tipus == kTipusText || cols[c].tipus == kTipusMemo) {
+        const int r = cols[c].mida - retallats[c];
+        tall = r > 200   ? 7
+               : r > 150 ? 6
+               : r > 120 ? 5
+               : r > 100 ? 4
+               : r > 75  ? 3
+               : r > 50  ? 2
+               : r > 15  ? 1
+               : r > 10  ? (ronda % 10 == 0 ? 1 : 0)
+                         : 0;
+      }
+      if (tall > 0) {
+        retallats[c] += tall;
+        const double abans = d.ample[c];
+        d.ample[c] = s.ampleText(QString(cols[c].mida - retallats[c], u'X'));
+        total += d.ample[c] - abans;
+      }
+      if (tall != 7 && ++c >= n) c = o.nivells;
+    }
+  }
+  if (o.nivells < n) {
+    d.posX[o.nivells] = o.nivells == 0 ? 500 * z : 1000 * z;
+    for (int c = o.nivells + 1; c < n; ++c)
+      d.posX[c] = std::round(d.posX[c - 1] + d.ample[c - 1] + 150 * z);
+  }
+  // A column is drawn when it ends inside the page's right margin; the ones
+  // from the first that does not are left out.
+  for (int c = o.nivells; c < n; ++c) {
+    const double seguent = c + 1 < n ? d.posX[c + 1] : d.posX[c] + 1500 * z;
+    const double fi = esNumeric(cols[c].tipus) ? seguent - 150 * z : d.posX[c] + d.ample[c];
+    if (fi > w - 500 * z) {
+      d.visibles = c;
+      for (int k = c; k < n; ++k) d.fora << cols[k].camp;
+      break;
+    }
+  }
+  return d;
+}
+
+namespace {
+
 class Motor {
  public:
   Motor(QSqlQuery& rs, const QVector<ColumnaLlistat>& cols, const OpcionsLlistat& o, Destinacio& d)
@@ -83,8 +155,9 @@ class Motor {
   int numPagina_ = 0;
   bool ok_ = true;
   QVector<double> ample_, posX_;
-  QVector<int> retallats_;
+  int visibles_ = 0;  // columns drawn, from the first
   QStringList valorsGrup_ = QStringList(kNivellsTotals, QString());
+  bool obert_[kNivellsAgrupament] = {};  // the level has a group open
   Acumuladors acc_;
 };
 
@@ -128,7 +201,7 @@ void Motor::capcalera() {
   s_.liniaBuida(z(2));
   s_.setCursiva(true);
   s_.setMida(z(9));
-  for (int c = o_.nivells; c < n(); ++c) {
+  for (int c = o_.nivells; c < visibles_; ++c) {
     const double fi = fiColumna(c);
     QString t = cols_[c].camp;
     if (esNumeric(cols_[c].tipus)) {
@@ -157,23 +230,36 @@ void Motor::resum(int nivell, const QString& text) {
   s_.setNegreta(true);
   s_.setMida(z(8));
   for (const Resum r : kResums) {
-    bool algun = false;
+    struct Figura {
+      double x;
+      QString text;
+    };
+    QVector<Figura> figures;
+    s_.setCursiva(true);
     for (int f = 0; f < o_.resums.size() && f < kFilesTotals; ++f) {
       if (!resumMarcat(o_.resums[f], r)) continue;
-      for (int c = o_.nivells; c < n(); ++c) {
+      for (int c = o_.nivells; c < visibles_; ++c) {
         if (!coincideix(cols_[c], o_.resums[f].camp)) continue;
         const std::optional<double> v = acc_.figura(r, nivell, c);
         if (!v) continue;
         const QString t = textTotal(*v);
-        s_.setCursiva(true);
-        s_.x = fiColumna(c) - z(150) - s_.ampleText(t);
-        s_.escriure(t);
-        algun = true;
+        figures.append({fiColumna(c) - z(150) - s_.ampleText(t), t});
       }
     }
-    if (!algun) continue;
+    if (figures.isEmpty()) continue;
+    // The label keeps the line when it ends clear of every figure, else it
+    // takes a line of its own above them.
+    const QString etiq = etiqueta(r) + text + u'\'';
+    const double fiEtiqueta = z(500) + s_.ampleText(etiq) + z(150);
+    bool lliure = true;
+    for (const Figura& f : figures) lliure = lliure && f.x >= fiEtiqueta;
     s_.x = z(500);
-    s_.escriure(etiqueta(r) + text + u'\'');
+    s_.escriure(etiq);
+    if (!lliure) s_.acabarLinia();
+    for (const Figura& f : figures) {
+      s_.x = f.x;
+      s_.escriure(f.text);
+    }
     s_.acabarLinia();
     s_.setCursiva(false);
     s_.liniaBuida(z(2));
@@ -191,56 +277,16 @@ Dibuix Motor::run() {
     d.ok = rs_.lastError().type() == QSqlError::NoError;
     return d;
   }
-  ample_ = QVector<double>(n() + 1, 0);
-  posX_ = QVector<double>(n() + 1, 0);
-  retallats_ = QVector<int>(n() + 1, 0);
-
-  // Widths in the detail font, before the page is known.
-  s_.setMida(z(8));
-  s_.setNegreta(false);
-  double total = 0;
-  for (int c = o_.nivells; c < n(); ++c) {
-    ample_[c] = s_.ampleText(QString(cols_[c].mida, u'X'));
-    total += ample_[c] + z(150);
-  }
-  d.apaisada = total / z_ - 1000 > o_.paper.width();
+  const Disposicio disp = disposarLlistat(cols_, o_);
+  ample_ = disp.ample;
+  posX_ = disp.posX;
+  visibles_ = disp.visibles;
+  d.apaisada = disp.apaisada;
+  d.columnesFora = disp.fora;
   desti_.orientacio(d.apaisada);
-  mida_ = d.apaisada ? o_.paper.transposed() * z_ : o_.paper * z_;
+  mida_ = disp.mida;
   s_.prendre(mida_);
   s_.setGuardar(desti_.dibuixa(1));
-
-  // Long text columns give up letters, in rounds, until the row fits.
-  const double w = s_.amplada();
-  if (total + z(2500) >= w && o_.nivells < n()) {
-    int c = o_.nivells;
-    for (int ronda = 1; ronda <= 10000 && total + z(2500) > w; ++ronda) {
-      int tall = 0;
-      if (cols_[c].tipus == kTipusText || cols_[c].tipus == kTipusMemo) {
-        const int r = cols_[c].mida - retallats_[c];
-        tall = r > 200   ? 7
-               : r > 150 ? 6
-               : r > 120 ? 5
-               : r > 100 ? 4
-               : r > 75  ? 3
-               : r > 50  ? 2
-               : r > 15  ? 1
-               : r > 10  ? (ronda % 10 == 0 ? 1 : 0)
-                         : 0;
-      }
-      if (tall > 0) {
-        retallats_[c] += tall;
-        const double abans = ample_[c];
-        ample_[c] = s_.ampleText(QString(cols_[c].mida - retallats_[c], u'X'));
-        total += ample_[c] - abans;
-      }
-      if (tall != 7 && ++c >= n()) c = o_.nivells;
-    }
-  }
-  if (o_.nivells < n()) {
-    posX_[o_.nivells] = o_.nivells == 0 ? z(500) : z(1000);
-    for (int c = o_.nivells + 1; c < n(); ++c)
-      posX_[c] = std::round(posX_[c - 1] + ample_[c - 1] + z(150));
-  }
 
   capcalera();
   do {
@@ -248,22 +294,22 @@ Dibuix Motor::run() {
       canviPagina();
       capcalera();
     }
+    // A missing value and a blank one are one group, the empty one; a change
+    // of a level closes every level inside it.
     QString grups[kNivellsAgrupament];
-    bool nuls[kNivellsAgrupament];
+    int canvi = o_.nivells;  // the outermost level that changes
     for (int l = 0; l < o_.nivells; ++l) {
       const QVariant v = rs_.value(l);
-      nuls[l] = v.isNull();
-      if (!nuls[l]) grups[l] = textValor(v, cols_[l].tipus);
+      grups[l] = v.isNull() ? QString() : textValor(v, cols_[l].tipus);
+      if (canvi == o_.nivells && (!obert_[l] || grups[l] != valorsGrup_[l])) canvi = l;
     }
-    for (int l = o_.nivells - 1; l >= 0; --l) {
-      if (nuls[l]) continue;
-      if (grups[l] != valorsGrup_[l] && !valorsGrup_[l].isEmpty() && o_.perAgrupament)
-        resum(l + 1, valorsGrup_[l]);
+    for (int l = o_.nivells - 1; l >= canvi; --l) {
+      if (!obert_[l]) continue;
+      if (o_.perAgrupament) resum(l + 1, valorsGrup_[l]);
+      acc_.reiniciar(l + 1);
     }
-    for (int l = 0; l < o_.nivells; ++l) {
-      if (nuls[l]) continue;
+    for (int l = canvi; l < o_.nivells; ++l) {
       const QString& t = grups[l];
-      if (t == valorsGrup_[l]) continue;
       s_.setMida(z(std::max(12 - l, 9)));
       s_.acabarLinia();
       s_.x = z(500 + 200 * l);
@@ -272,13 +318,14 @@ Dibuix Motor::run() {
       s_.escriure(cols_[l].camp + QStringLiteral(": ") + t);
       s_.acabarLinia();
       valorsGrup_[l] = t;
+      obert_[l] = true;
       s_.setSubratllat(false);
       s_.liniaBuida(z(3));
     }
     s_.setMida(z(8));
     s_.setNegreta(false);
     s_.setSubratllat(false);
-    for (int c = o_.nivells; c < n(); ++c) {
+    for (int c = o_.nivells; c < visibles_; ++c) {
       const QVariant v = rs_.value(c);
       if (v.isNull()) continue;
       const QString t = textValor(v, cols_[c].tipus);
@@ -307,7 +354,8 @@ Dibuix Motor::run() {
     tipus += marcat ? 1 : 0;
   }
   s_.setMida(z(8));
-  if (s_.y > s_.alcada() - z(1000) - tipus * s_.alcadaLinia()) {
+  // A label may take a line of its own above its figures.
+  if (s_.y > s_.alcada() - z(1000) - 2 * tipus * s_.alcadaLinia()) {
     canviPagina();
     capcalera();
   }

@@ -3,6 +3,7 @@
 #include <QSizeF>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "listings/ConsultaSegura.h"
@@ -65,7 +66,19 @@ struct Dibuix {
   bool ok = false;
   int pagines = 0;  // 0: the result had no rows
   bool apaisada = false;
+  QStringList columnesFora;  // past the page's right edge, not drawn
 };
+
+// Where the columns go, from their defined sizes alone: the page, each
+// column's width and left edge, and the columns that do not fit across it.
+struct Disposicio {
+  bool apaisada = false;
+  QSizeF mida;  // twips, scaled
+  QVector<double> ample, posX;
+  int visibles = 0;  // columns drawn, counted from the first
+  QStringList fora;  // the names of those left out
+};
+Disposicio disposarLlistat(const QVector<ColumnaLlistat>& columnes, const OpcionsLlistat& opcions);
 
 // Walks `rs` (before its first row) and draws it; `columnes` describe its
 // fields in order.

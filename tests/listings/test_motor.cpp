@@ -349,28 +349,134 @@ TEST(TextsDeValors, FollowTheListingPatterns) {
   EXPECT_EQ(textTotal(-2.25), u"-2,25");
 }
 
-// An inner level whose value stays the same across an outer change gets
-// neither footer nor header there; a Null group value stays in its group.
-TEST_F(MotorTest, InnerLevelsAndNullGroupValues) {
-  exec(R"(INSERT INTO L VALUES ('A', 'x', 1, 1, NULL, NULL), ('B', 'x', 2, 1, NULL, NULL),
-          ('B', 'y', 4, 1, NULL, NULL), (NULL, 'y', 8, 1, NULL, NULL))");
-  cols = {
-      {"L", "Sub", kTipusText, 12}, {"L", "Conc", kTipusText, 30}, {"L", "Deure", kTipusDoble, 8}};
+// Texts of one line never cover one another.
+void sinSolapaments(const PaginaLlistat& p) {
+  auto ample = [](const TextPagina& t) {
+    Superficie s({1, 1});
+    s.setMida(t.mida);
+    s.setNegreta(t.negreta);
+    s.setCursiva(t.cursiva);
+    return s.ampleText(t.text);
+  };
+  for (qsizetype i = 0; i < p.textos.size(); ++i)
+    for (qsizetype j = i + 1; j < p.textos.size(); ++j) {
+      const TextPagina &a = p.textos[i], &b = p.textos[j];
+      if (std::abs(a.y - b.y) > 0.5 || a.text.isEmpty() || b.text.isEmpty()) continue;
+      const bool separats = a.x + ample(a) <= b.x || b.x + ample(b) <= a.x;
+      EXPECT_TRUE(separats) << a.text.toStdString() << " over " << b.text.toStdString();
+    }
+}
+
+// The group headings and each summary label with the figure drawn after it.
+QStringList grupsIResums(const PaginaLlistat& p) {
+  QStringList r;
+  for (qsizetype i = 0; i < p.textos.size(); ++i) {
+    const QString& t = p.textos[i].text;
+    if (t.startsWith(u"Sub: ") || t.startsWith(u"Proj: ")) r << t;
+    if (t.startsWith(u"Sumes '") || t.startsWith(u"Màxims '")) {
+      EXPECT_NEAR(p.textos[i].x, 500, 0.5) << t.toStdString();
+      r << t + u'=' + (i + 1 < p.textos.size() ? p.textos[i + 1].text : QString());
+    }
+  }
+  return r;
+}
+
+// Every footer sums exactly the lines under its heading: a missing or blank
+// group value is a group of its own, and an outer change closes the inner
+// levels, even where the inner value stays the same.
+TEST_F(MotorTest, GroupFootersSumTheLinesUnderTheirHeadings) {
+  exec("CREATE TABLE G (Sub TEXT, Proj TEXT, Deure REAL)");
+  exec(R"(INSERT INTO G VALUES (NULL, 'P1', 1), ('', 'P1', 2), ('A', NULL, 4), ('A', '', 8),
+          ('A', 'P1', 16), ('B', 'P1', 32), ('B', 'P2', 64))");
+  cols = {{"G", "Sub", kTipusText, 12}, {"G", "Proj", kTipusText, 12}, {"G", "Deure", kTipusDoble, 8}};
   o.nivells = 2;
-  o.resums = {{"L.Deure", true, false, false, false}};
+  o.resums = {{"G.Deure", true, false, false, true}};
   DestinacioPagines d;
-  ASSERT_TRUE(dibuixar(d, "SELECT Sub, Conc, Deure FROM L ORDER BY rowid").ok);
-  const QStringList t = d.pagines[0].tots();
-  EXPECT_EQ(t.count("Conc: x"), 1) << t.join(u'|').toStdString();
-  EXPECT_EQ(t.count("Conc: y"), 1);
-  EXPECT_EQ(t.count("Sumes 'x'"), 1);
-  const qsizetype a = t.indexOf("Sumes 'A'"), x = t.indexOf("Sumes 'x'");
-  ASSERT_GE(a, 0);
-  EXPECT_GT(x, a);  // the inner total runs on into B's first line
-  EXPECT_EQ(t[x - 1], u"3");
-  EXPECT_EQ(t[t.indexOf("Sumes 'B'") - 1], u"14");  // 2 + 4 + the Null line's 8
-  EXPECT_FALSE(t.contains("Sub: "));
-  EXPECT_EQ(t[t.indexOf("Sumes 'Totals'") - 1], u"15");
+  ASSERT_TRUE(dibuixar(d, "SELECT Sub, Proj, Deure FROM G ORDER BY rowid").ok);
+  ASSERT_EQ(d.pagines.size(), 1);
+  const PaginaLlistat& p = d.pagines[0];
+  EXPECT_EQ(grupsIResums(p).join(u'|'),
+            (QStringList{"Sub: ", "Proj: P1", "Sumes 'P1'=3", "Màxims 'P1'=2", "Sumes ''=3",
+                         "Màxims ''=2", "Sub: A", "Proj: ", "Sumes ''=12", "Màxims ''=8",
+                         "Proj: P1", "Sumes 'P1'=16", "Màxims 'P1'=16", "Sumes 'A'=28",
+                         "Màxims 'A'=16", "Sub: B", "Proj: P1", "Sumes 'P1'=32", "Màxims 'P1'=32",
+                         "Proj: P2", "Sumes 'P2'=64", "Màxims 'P2'=64", "Sumes 'B'=96",
+                         "Màxims 'B'=64", "Sumes 'Totals'=127", "Màxims 'Totals'=64"})
+                .join(u'|'));
+  // No line is drawn before the first heading.
+  EXPECT_LT(p.busca("Sub: ")->y, p.busca("1")->y);
+  sinSolapaments(p);
+
+  // "Per informe": no group footer, the report's figures whole.
+  o.perAgrupament = false;
+  DestinacioPagines informe;
+  ASSERT_TRUE(dibuixar(informe, "SELECT Sub, Proj, Deure FROM G ORDER BY rowid").ok);
+  const QStringList r = grupsIResums(informe.pagines[0]);
+  EXPECT_EQ(r.mid(r.size() - 2).join(u'|'), u"Sumes 'Totals'=127|Màxims 'Totals'=64");
+  EXPECT_FALSE(r.join(u'|').contains(u"Sumes 'P1'"));
+}
+
+// A summary label that would cover a figure takes a line of its own above
+// the figures; one clear of them keeps the line.
+TEST_F(MotorTest, SummaryLabelsNeverCoverTheFigures) {
+  exec(R"(INSERT INTO L VALUES ('4000001', 'x', 118479.52, 36, NULL, NULL),
+          ('4000001', 'y', 1, 2, NULL, NULL))");
+  struct Cas {
+    int nivells;
+    QVector<ColumnaLlistat> cols;
+    const char* sql;
+    const char* etiqueta;
+    const char* figura;
+    bool liniaPropia;
+  };
+  const Cas casos[]{
+      // The first column is numeric: its figure would sit under the label.
+      {0,
+       {{"L", "N", kTipusLlarg, 4}, {"L", "Deure", kTipusDoble, 8}},
+       "SELECT N, Deure FROM L",
+       "Màxims 'Totals'",
+       "36",
+       true},
+      {1,
+       {{"L", "Sub", kTipusText, 12}, {"L", "N", kTipusLlarg, 4}, {"L", "Deure", kTipusDoble, 8}},
+       "SELECT Sub, N, Deure FROM L",
+       "Màxims '4000001'",
+       "36",
+       true},
+      {0,
+       {{"L", "Deure", kTipusDoble, 8}, {"L", "N", kTipusLlarg, 4}},
+       "SELECT Deure, N FROM L",
+       "Sumes 'Totals'",
+       "118.480,52",
+       true},
+      // The first column prints no figure: the label keeps its line.
+      {0,
+       {{"L", "Conc", kTipusText, 30}, {"L", "Deure", kTipusDoble, 8}},
+       "SELECT Conc, Deure FROM L",
+       "Sumes 'Totals'",
+       "118.480,52",
+       false},
+  };
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.etiqueta);
+    cols = c.cols;
+    o.nivells = c.nivells;
+    o.resums = {{"L.N", false, false, false, true}, {"L.Deure", true, false, false, false}};
+    DestinacioPagines d;
+    ASSERT_TRUE(dibuixar(d, c.sql).ok);
+    const PaginaLlistat& p = d.pagines[0];
+    const TextPagina* e = p.busca(QString::fromUtf8(c.etiqueta));
+    ASSERT_TRUE(e) << p.tots().join(u'|').toStdString();
+    const TextPagina* f = nullptr;
+    for (const TextPagina& t : p.textos)
+      if (t.text == QString::fromUtf8(c.figura) && t.cursiva && t.y >= e->y) {
+        f = &t;
+        break;
+      }
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->y > e->y + 0.5, c.liniaPropia);
+    sinSolapaments(p);
+  }
 }
 
 }  // namespace
