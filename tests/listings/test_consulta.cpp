@@ -179,8 +179,8 @@ TEST_F(ConsultaTest, FilterValuesAreBoundByTheFieldsType) {
   const std::vector<Cas> casos{
       // A typed date; "NO" reads AND NOT.
       {{{"Apunts.Data", "=", "31/12/1998", ""}, {"Apunts.Deure", "=", "0", "NO"}}, {"1|1"}},
-      // A text that is no number compares with 0; an apostrophe needs nothing.
-      {{{"Apunts.Deure", "=", "res", ""}, {"Apunts.Concepte", "=", "factura d'abril", "I"}},
+      // An amount as typed; an apostrophe needs nothing.
+      {{{"Apunts.Haver", "=", "250,00", ""}, {"Apunts.Concepte", "=", "factura d'abril", "I"}},
        {"2|2"}},
       {{{"Apunts.Concepte", "LIKE", "%abril", ""}, {"Apunts.Apunt", "=", "1", "O"}},
        {"1|1", "2|1", "2|2"}},
@@ -200,10 +200,93 @@ TEST_F(ConsultaTest, FilterValuesAreBoundByTheFieldsType) {
     ASSERT_EQ(c.resultat, ResultatLlistat::Correcte);
     EXPECT_EQ(files(c.consulta), cas.esperat) << c.consulta.sql.toStdString();
   }
-  EXPECT_EQ(valorFiltre(u'd', QStringLiteral("no")).toString(),
-            QDate::currentDate().toString(Qt::ISODate));
   EXPECT_EQ(valorFiltre(u'd', QStringLiteral("31/12/1998")).toString(), u"1998-12-31");
   EXPECT_EQ(valorFiltre(u'n', QStringLiteral("12,5")).toDouble(), 12.5);
+  EXPECT_EQ(valorFiltre(u'n', QStringLiteral("1.234,5")).toDouble(), 1234.5);
+}
+
+// A value that is no date for a date field, or no amount for a numeric one,
+// runs nothing and names the field; an "(Tots)" row leaves such fields out.
+TEST_F(ConsultaTest, FilterValuesThatDoNotFitTheirFieldAreRefused) {
+  struct Cas {
+    FilaFiltre fila;
+    const char* parametre;  // the value typed for a parameter row
+    const char* camp;       // refused for this field; null: runs
+  };
+  const Cas casos[]{
+      {{"Apunts.Data", "=", "no", ""}, nullptr, "Apunts.Data"},
+      {{"Apunts.Data", "<", "31/02/1998", ""}, nullptr, "Apunts.Data"},
+      {{"Apunts.Deure", ">", "res", ""}, nullptr, "Apunts.Deure"},
+      {{"Apunts.Deure", ">", "", ""}, nullptr, "Apunts.Deure"},
+      {{"Apunts.Deure", ">", "1,2,3", ""}, nullptr, "Apunts.Deure"},
+      {{"Apunts.Deure", ">", "[Minim]", ""}, "cent", "Apunts.Deure"},
+      {{"Apunts.Data", "=", "[Dia]", ""}, "demà", "Apunts.Data"},
+      {{"Apunts.Deure", "LIKE", "1%", ""}, nullptr, nullptr},
+      {{"(Tots)", "=", "Cobrament", ""}, nullptr, nullptr},
+      {{"Apunts.Deure", ">", "[Minim]", ""}, "50", nullptr},
+  };
+  for (const Cas& cas : casos) {
+    SCOPED_TRACE(cas.fila.valor.toStdString());
+    DefinicioLlistat d = def({"Apunts.Assentament", "Apunts.Data", "Apunts.Deure"});
+    d.filtre = {cas.fila};
+    if (cas.parametre) {
+      d.ambParametres = true;
+      d.valorsParametres[0] = QString::fromUtf8(cas.parametre);
+    }
+    const Construccio c = construirConsulta(comptabilitat(), d);
+    if (!cas.camp) {
+      EXPECT_EQ(c.resultat, ResultatLlistat::Correcte);
+      continue;
+    }
+    ASSERT_EQ(c.resultat, ResultatLlistat::ValorIncorrecte);
+    EXPECT_TRUE(c.consulta.sql.isEmpty());
+    EXPECT_EQ(c.refusat.camp, QString::fromLatin1(cas.camp));
+    EXPECT_TRUE(missatgeValorRefusat(c.refusat).contains(QString::fromLatin1(cas.camp)));
+  }
+  EXPECT_EQ(missatgeValorRefusat({"Apunts.Deure", "res", u'n'}),
+            u"El valor 'res' no és vàlid per al camp Apunts.Deure, que demana un número.");
+  EXPECT_EQ(missatgeValorRefusat({"Apunts.Data", "no", u'd'}),
+            u"El valor 'no' no és vàlid per al camp Apunts.Data, que demana una data.");
+
+  // A template's parameter answered with what its field cannot take.
+  struct CasPlantilla {
+    FilaFiltre fila;
+    const char* resposta;
+    const char* camp;  // refused for this field; null: these rows
+    std::vector<QString> files;
+  };
+  const CasPlantilla plantilles[]{
+      {{"Apunts.Deure", ">", "[Minim]", ""}, "res", "Apunts.Deure", {}},
+      {{"Apunts.Data", "=", "[Dia]", ""}, "no", "Apunts.Data", {}},
+      {{"Apunts.Data", "=", "[Dia]", ""}, "31/12/1998", nullptr, {"1", "1"}},
+      // An "(Tots)" row compares its dates only with a date.
+      {{"(Tots)", "=", "[Valor]", ""}, "31/12/1998", nullptr, {"1", "1"}},
+      {{"(Tots)", "=", "[Valor]", ""}, "Cobrament", nullptr, {"1", "1"}},
+      {{"(Tots)", "<>", "[Valor]", ""}, "Cobrament", nullptr, {"2", "2"}},
+  };
+  for (const CasPlantilla& cas : plantilles) {
+    SCOPED_TRACE(cas.resposta);
+    DefinicioLlistat d = def({"Apunts.Assentament", "Apunts.Data", "Apunts.Concepte"});
+    d.campsA = {"Apunts.Assentament"};
+    d.filtre = {cas.fila};
+    d.ordre = {{"Apunts.Assentament", false}};
+    d.ambParametres = true;
+    d.valorsParametres[0] = cas.fila.camp == u"Apunts.Deure" ? u"50"_qs : u"31/12/98"_qs;
+    const Construccio c = construirConsulta(comptabilitat(), d);
+    ASSERT_EQ(c.resultat, ResultatLlistat::Correcte);
+    QStringList valors(kFilesFiltre);
+    valors[0] = QString::fromUtf8(cas.resposta);
+    ValorRefusat refusat;
+    const auto s = consultaSegura(comptabilitat(), c.sqlPlantilla, {}, valors, {1, true}, &refusat);
+    if (cas.camp) {
+      EXPECT_FALSE(s) << c.sqlPlantilla.toStdString();
+      EXPECT_EQ(refusat.camp, QString::fromLatin1(cas.camp));
+      EXPECT_EQ(refusat.valor, QString::fromUtf8(cas.resposta));
+      continue;
+    }
+    ASSERT_TRUE(s) << c.sqlPlantilla.toStdString();
+    EXPECT_EQ(files({s->sql, s->valors}), cas.files) << c.sqlPlantilla.toStdString();
+  }
 }
 
 // A missing text and a blank one are one value, whether the filter runs at
@@ -295,11 +378,14 @@ TEST(Parametres, AreNamesBetweenBracketsThatAreNoChosenField) {
 
 TEST(Marcadors, AreBoundByRowSkippingQuotedNames) {
   const Consulta c = resoldreMarcadors(
-      QStringLiteral("SELECT \"a:r0t\" FROM \"T\" WHERE \"x\" = :r0t AND \"d\" < :r1d OR :r0n"),
-      {QStringLiteral("ab'c"), QStringLiteral("01/02/03")});
+      QStringLiteral("SELECT \"a:r0t\" FROM \"T\" WHERE \"x\" = :r0t AND \"d\" < :r1d OR :r2n"),
+      {QStringLiteral("ab'c"), QStringLiteral("01/02/03"), QStringLiteral("1.234,5")});
   EXPECT_EQ(c.sql, u"SELECT \"a:r0t\" FROM \"T\" WHERE \"x\" = ? AND \"d\" < ? OR ?");
-  EXPECT_EQ(c.valors, (QVariantList{"ab'c", "2003-02-01", 0.0}));
+  EXPECT_EQ(c.valors, (QVariantList{"ab'c", "2003-02-01", 1234.5}));
   EXPECT_TRUE(resoldreMarcadors(QStringLiteral("SELECT :r7t"), {}).sql.isEmpty());
+  // A value that does not fit its marker binds nothing.
+  EXPECT_TRUE(resoldreMarcadors(QStringLiteral("SELECT :r0n"), {"ab'c"}).sql.isEmpty());
+  EXPECT_TRUE(resoldreMarcadors(QStringLiteral("SELECT :r0d"), {"ab'c"}).sql.isEmpty());
 }
 
 // What runs is checked and bounded to the working company and, in the
