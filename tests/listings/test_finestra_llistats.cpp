@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "listings/Vista.h"
 #include "platform/reports/Informe.h"
 #include "shell/Comu.h"
+#include "shell/Configuracio.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
@@ -648,6 +650,152 @@ TEST_F(FinestraLlistatsTest, EnterInTheFieldListsMovesTheCurrentField) {
   triar->clearSelection();
   QTest::keyClick(triar, Qt::Key_Return);
   EXPECT_EQ(camps->count(), 0);
+}
+
+TEST_F(FinestraLlistatsTest, ATableChosenTwiceGivesEachFieldOnce) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  const QStringList disponibles = [this] {
+    QStringList r;
+    auto* l = w<QListWidget>("llCampsTriar");
+    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+  }();
+  clic("btTots");
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  clic("btTots");
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  triar("llCampsTriar", "Apunts.Deure");
+  clic("btAfe");
+  auto* camps = w<QListWidget>("llCamps");
+  QStringList triats;
+  for (int i = 0; i < camps->count(); ++i) triats << camps->item(i)->text();
+  EXPECT_EQ(triats, disponibles);
+  clic("btSeguent(0)");
+  EXPECT_EQ(w<QListWidget>("llCampsA")->count(), disponibles.size());
+}
+
+TEST_F(FinestraLlistatsTest, BackAndForwardKeepsTheOrderRows) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  for (const char* c : {"Apunts.Subcompte", "Apunts.Deure"}) {
+    triar("llCampsTriar", QString::fromLatin1(c));
+    clic("btAfe");
+  }
+  clic("btSeguent(0)");
+  combo("cbOrdre(0)", "Apunts.Deure");
+  w<QCheckBox>("ckDireccio(0)")->setChecked(true);
+  clic("btAnterior(1)");
+  clic("btSeguent(0)");
+  EXPECT_EQ(w<QComboBox>("cbOrdre(0)")->currentText(), u"Apunts.Deure");
+  EXPECT_TRUE(w<QCheckBox>("ckDireccio(0)")->isChecked());
+  clic("btAcabar(1)");
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  EXPECT_EQ(files(), (QStringList{"4300001|250", "5700001|100", "4300001|20"}));
+  // A move on step 1 empties the order rows, their directions with them.
+  clic("btAnterior(3)");
+  clic("btAnterior(2)");
+  triar("llCampsA", "Apunts.Subcompte");
+  clic("btAfeA");
+  EXPECT_TRUE(w<QComboBox>("cbOrdre(0)")->currentText().isEmpty());
+  EXPECT_FALSE(w<QCheckBox>("ckDireccio(0)")->isChecked());
+}
+
+// Printed without a printer, the listing goes to the user's own data folder,
+// readable by its owner alone, over whatever file of that name was there.
+TEST_F(FinestraLlistatsTest, APrintoutWithoutPrinterIsItsOwnersAlone) {
+  ImprimirTaules t;
+  finestra = &t;
+  llistatAmbParametre();
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  listings::setCarpetaPdfLlistat(QString());
+  const QString cami = QDir(carpetaDades()).filePath(QStringLiteral("llistat.pdf"));
+  EXPECT_EQ(listings::camiPdfLlistat(), cami);
+  {
+    QFile vell(cami);
+    ASSERT_TRUE(vell.open(QIODevice::WriteOnly));
+    vell.write("vell");
+  }
+  ASSERT_TRUE(QFile::setPermissions(cami, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  informes::setSortida(informes::Sortida::Pdf);
+  missatges.clear();
+  clic("btImprimir(0)");
+  EXPECT_EQ(missatges, QStringList{"Imprimir|El llistat s'ha desat en el fitxer " + cami});
+  QFile f(cami);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+  EXPECT_EQ(f.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+            QFile::ReadOwner | QFile::WriteOwner);
+  // Nothing but the listing is left beside it.
+  EXPECT_EQ(QDir(carpetaDades()).entryList({"llistat.pdf*"}, QDir::Files),
+            QStringList{"llistat.pdf"});
+}
+
+// The chart's thirty columns do not fit across a landscape page: the user is
+// told which are left out before the pages are drawn.
+TEST_F(FinestraLlistatsTest, ColumnsPastThePageEdgeAreTold) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("PLA COMPTABLE"));
+  auto* l = w<QListWidget>("llCampsTriar");
+  QStringList mesos;  // the fields, in order
+  for (int i = 0; i < l->count(); ++i) mesos << l->item(i)->text().mid(4);
+  ASSERT_EQ(mesos.size(), 30);
+  clic("btTots");
+  clic("btSeguent(0)");
+  clic("btAcabar(1)");
+  ASSERT_EQ(frontal(), u"frTaules(3)") << missatges.join(u'\n').toStdString();
+  missatges.clear();
+  clic("btImprimir(1)");
+  ASSERT_EQ(missatges.size(), 1) << missatges.join(u'\n').toStdString();
+  auto* v = qobject_cast<Vista*>(InstanciaPerDefecte(QStringLiteral("Vista")));
+  ASSERT_TRUE(v);
+  const listings::PaginaLlistat& p = v->findChild<listings::FullaVista*>("Fulla(0)")->pagina();
+  EXPECT_GT(p.mida.width(), p.mida.height());
+  // The headings drawn and the columns told of make the whole listing.
+  const double fila = p.busca("Codi")->y;
+  qsizetype dibuixades = 0;
+  for (const listings::TextPagina& c : p.textos) dibuixades += c.cursiva && c.y == fila;
+  ASSERT_GT(dibuixades, 3);
+  ASSERT_LT(dibuixades, mesos.size());
+  const QStringList fora = mesos.mid(dibuixades);
+  EXPECT_EQ(missatges[0], QStringLiteral("Imprimir|%1 columnes no caben a l'amplada de la pàgina i "
+                                         "queden fora del llistat: %2.")
+                              .arg(fora.size())
+                              .arg(fora.join(QStringLiteral(", "))));
+  for (const listings::TextPagina& c : p.textos) EXPECT_LT(c.x, p.mida.width()) << c.text.toStdString();
+}
+
+// A filter value that its field cannot take runs nothing and says which field.
+TEST_F(FinestraLlistatsTest, AFilterValueOfTheWrongKindIsRefused) {
+  ImprimirTaules t;
+  finestra = &t;
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  for (const char* c : {"Apunts.Subcompte", "Apunts.Deure"}) {
+    triar("llCampsTriar", QString::fromLatin1(c));
+    clic("btAfe");
+  }
+  clic("btSeguent(0)");
+  clic("btSeguent(1)");
+  combo("cbCampC(0)", "Apunts.Deure");
+  combo("cbComparacio(0)", ">");
+  w<QLineEdit>("teComparat(0)")->setText("cent");
+  missatges.clear();
+  clic("btSeguent(2)");
+  EXPECT_EQ(missatges, QStringList{"No s'ha pogut crear la consulta|El valor 'cent' no és vàlid "
+                                   "per al camp Apunts.Deure, que demana un número."});
+  EXPECT_EQ(frontal(), u"frTaules(2)");
+  EXPECT_TRUE(files().isEmpty());
+  // Typed as an amount, it runs.
+  w<QLineEdit>("teComparat(0)")->setText("1.000,00");
+  clic("btSeguent(2)");
+  EXPECT_EQ(frontal(), u"frTaules(3)");
+  w<QLineEdit>("teComparat(0)")->setText("50");
+  clic("btAnterior(3)");
+  clic("btSeguent(2)");
+  EXPECT_EQ(files(), (QStringList{"4300001|250", "5700001|100"}));
 }
 
 // The assistant inside the main window, after another child window.

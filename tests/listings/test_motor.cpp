@@ -416,6 +416,41 @@ TEST_F(MotorTest, GroupFootersSumTheLinesUnderTheirHeadings) {
   EXPECT_FALSE(r.join(u'|').contains(u"Sumes 'P1'"));
 }
 
+// Columns that cannot be cut and run past the right edge are left out whole,
+// and named.
+TEST_F(MotorTest, ColumnsPastTheRightEdgeAreLeftOutAndNamed) {
+  exec("INSERT INTO L VALUES ('1', 'x', 1234567.25, 1, NULL, NULL)");
+  o.nivells = 0;
+  o.resums = {};
+  QStringList noms, camps;
+  cols.clear();
+  for (int i = 0; i < 40; ++i) {
+    noms << QStringLiteral("D%1").arg(i);
+    camps << QStringLiteral("Deure AS D%1").arg(i);
+    cols.append({"L", noms.last(), kTipusDoble, 8});
+  }
+  DestinacioPagines d;
+  const QByteArray sql = ("SELECT " + camps.join(", ") + " FROM L").toUtf8();
+  const Dibuix r = dibuixar(d, sql.constData());
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.apaisada);
+  ASSERT_FALSE(r.columnesFora.isEmpty());
+  EXPECT_EQ(r.columnesFora, noms.mid(noms.size() - r.columnesFora.size()));
+  const PaginaLlistat& p = d.pagines[0];
+  const qsizetype dibuixades = noms.size() - r.columnesFora.size();
+  EXPECT_TRUE(p.busca(noms[dibuixades - 1]));
+  EXPECT_FALSE(p.busca(noms[dibuixades]));
+  EXPECT_EQ(p.tots().count("1.234.567,25"), dibuixades);
+  for (const TextPagina& t : p.textos) {
+    Superficie s({1, 1});
+    s.setMida(t.mida);
+    s.setNegreta(t.negreta);
+    s.setCursiva(t.cursiva);
+    EXPECT_LE(t.x + s.ampleText(t.text), p.mida.width()) << t.text.toStdString();
+  }
+  EXPECT_EQ(disposarLlistat(cols, o).fora, r.columnesFora);
+}
+
 // A summary label that would cover a figure takes a line of its own above
 // the figures; one clear of them keeps the line.
 TEST_F(MotorTest, SummaryLabelsNeverCoverTheFigures) {
