@@ -10,8 +10,8 @@
 
 #include "data/BaseDades.h"
 #include "data/CriterisText.h"
-#include "data/Import.h"
 #include "data/Esquema.h"
+#include "data/Import.h"
 #include "shell/Entrada.h"
 
 namespace listings {

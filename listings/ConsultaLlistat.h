@@ -89,17 +89,17 @@ struct Consulta {
 struct ValorRefusat {
   QString camp;  // "table.field", or the field alone
   QString valor;
-  QChar tipus;   // d, e or n
+  QChar tipus;  // d, e or n
 };
 // What the user is told of it.
 QString missatgeValorRefusat(const ValorRefusat& r);
 
 enum class ResultatLlistat {
   Correcte,
-  SenseCamps,      // "No s'han escollit camps per llistar"
-  MassaComplex,    // "Llistat massa complexe"
-  CampDesconegut,  // a table or field not in the schema
-  SenseRelacions,  // "No es troben les relacions entre les taules escollides."
+  SenseCamps,       // "No s'han escollit camps per llistar"
+  MassaComplex,     // "Llistat massa complexe"
+  CampDesconegut,   // a table or field not in the schema
+  SenseRelacions,   // "No es troben les relacions entre les taules escollides."
   ValorIncorrecte,  // a filter value that does not fit its field
 };
 

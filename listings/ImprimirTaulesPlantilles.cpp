@@ -298,13 +298,12 @@ void ImprimirTaules::Imprimir(int Index) {
     // Columns past the page's right edge are left out, and said so first.
     const QStringList fora = disposarLlistat(consulta_->columnes, o).fora;
     if (!fora.isEmpty()) {
-      const QString text =
-          fora.size() == 1
-              ? QStringLiteral("1 columna no cap a l'amplada de la pàgina i queda fora del "
-                               "llistat: %1.")
-              : QStringLiteral("%1 columnes no caben a l'amplada de la pàgina i queden fora del "
-                               "llistat: %2.")
-                    .arg(fora.size());
+      QString text =
+          QStringLiteral("1 columna no cap a l'amplada de la pàgina i queda fora del llistat: %1.");
+      if (fora.size() > 1)
+        text = QStringLiteral(
+                   "%1 columnes no caben a l'amplada de la pàgina i queden fora del llistat: %2.")
+                   .arg(fora.size());
       QApplication::restoreOverrideCursor();
       Missatge(QMessageBox::Information, QStringLiteral("Imprimir"),
                text.arg(fora.join(QStringLiteral(", "))));

@@ -765,7 +765,8 @@ TEST_F(FinestraLlistatsTest, ColumnsPastThePageEdgeAreTold) {
                                          "queden fora del llistat: %2.")
                               .arg(fora.size())
                               .arg(fora.join(QStringLiteral(", "))));
-  for (const listings::TextPagina& c : p.textos) EXPECT_LT(c.x, p.mida.width()) << c.text.toStdString();
+  for (const listings::TextPagina& c : p.textos)
+    EXPECT_LT(c.x, p.mida.width()) << c.text.toStdString();
 }
 
 // A filter value that its field cannot take runs nothing and says which field.

@@ -388,21 +388,41 @@ TEST_F(MotorTest, GroupFootersSumTheLinesUnderTheirHeadings) {
   exec("CREATE TABLE G (Sub TEXT, Proj TEXT, Deure REAL)");
   exec(R"(INSERT INTO G VALUES (NULL, 'P1', 1), ('', 'P1', 2), ('A', NULL, 4), ('A', '', 8),
           ('A', 'P1', 16), ('B', 'P1', 32), ('B', 'P2', 64))");
-  cols = {{"G", "Sub", kTipusText, 12}, {"G", "Proj", kTipusText, 12}, {"G", "Deure", kTipusDoble, 8}};
+  cols = {
+      {"G", "Sub", kTipusText, 12}, {"G", "Proj", kTipusText, 12}, {"G", "Deure", kTipusDoble, 8}};
   o.nivells = 2;
   o.resums = {{"G.Deure", true, false, false, true}};
   DestinacioPagines d;
   ASSERT_TRUE(dibuixar(d, "SELECT Sub, Proj, Deure FROM G ORDER BY rowid").ok);
   ASSERT_EQ(d.pagines.size(), 1);
   const PaginaLlistat& p = d.pagines[0];
-  EXPECT_EQ(grupsIResums(p).join(u'|'),
-            (QStringList{"Sub: ", "Proj: P1", "Sumes 'P1'=3", "Màxims 'P1'=2", "Sumes ''=3",
-                         "Màxims ''=2", "Sub: A", "Proj: ", "Sumes ''=12", "Màxims ''=8",
-                         "Proj: P1", "Sumes 'P1'=16", "Màxims 'P1'=16", "Sumes 'A'=28",
-                         "Màxims 'A'=16", "Sub: B", "Proj: P1", "Sumes 'P1'=32", "Màxims 'P1'=32",
-                         "Proj: P2", "Sumes 'P2'=64", "Màxims 'P2'=64", "Sumes 'B'=96",
-                         "Màxims 'B'=64", "Sumes 'Totals'=127", "Màxims 'Totals'=64"})
-                .join(u'|'));
+  EXPECT_EQ(grupsIResums(p).join(u'|'), (QStringList{"Sub: ",
+                                                     "Proj: P1",
+                                                     "Sumes 'P1'=3",
+                                                     "Màxims 'P1'=2",
+                                                     "Sumes ''=3",
+                                                     "Màxims ''=2",
+                                                     "Sub: A",
+                                                     "Proj: ",
+                                                     "Sumes ''=12",
+                                                     "Màxims ''=8",
+                                                     "Proj: P1",
+                                                     "Sumes 'P1'=16",
+                                                     "Màxims 'P1'=16",
+                                                     "Sumes 'A'=28",
+                                                     "Màxims 'A'=16",
+                                                     "Sub: B",
+                                                     "Proj: P1",
+                                                     "Sumes 'P1'=32",
+                                                     "Màxims 'P1'=32",
+                                                     "Proj: P2",
+                                                     "Sumes 'P2'=64",
+                                                     "Màxims 'P2'=64",
+                                                     "Sumes 'B'=96",
+                                                     "Màxims 'B'=64",
+                                                     "Sumes 'Totals'=127",
+                                                     "Màxims 'Totals'=64"})
+                                            .join(u'|'));
   // No line is drawn before the first heading.
   EXPECT_LT(p.busca("Sub: ")->y, p.busca("1")->y);
   sinSolapaments(p);
