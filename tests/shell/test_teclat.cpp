@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <cmath>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -22,6 +24,7 @@
 #include "data/BaseDades.h"
 #include "journal/EntradaCC.h"
 #include "shell/Comu.h"
+#include "shell/Estil.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
@@ -574,6 +577,51 @@ TEST_F(Teclat, EnterThatNoBoxTakesPressesTheDefaultButtonOfRecordAndOptionWindow
     r->Engegar(true, QString());
     EXPECT_TRUE(premut);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of `amb` that differ from `sense` and stand out against the window's
+// background as text does.
+int puntsDeFocus(const QImage& amb, const QImage& sense, const QColor& fons) {
+  const auto llum = [](const QColor& c) { return 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue(); };
+  int n = 0;
+  for (int y = 0; y < amb.height() && y < sense.height(); ++y)
+    for (int x = 0; x < amb.width() && x < sense.width(); ++x) {
+      const QColor a = amb.pixelColor(x, y);
+      if (a != sense.pixelColor(x, y) && std::abs(llum(a) - llum(fons)) > 90) ++n;
+    }
+  return n;
+}
+
+TEST_F(Teclat, TheFocusedControlShowsAFrameOnTheWindowsOwnColours) {
+  const QString anterior = QApplication::style()->name();
+  QApplication::setStyle(crearEstil());
+  ASSERT_TRUE(executarMenu(QStringLiteral("&Opcions ...")));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QWidget* w = principal_->area()->activeSubWindow()->widget();
+  const QColor fons = w->palette().color(w->backgroundRole());
+  if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+  QSet<QWidget*> vistos;
+  for (int i = 0; i < 12; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_TRUE(w->isAncestorOf(f));
+    vistos.insert(f);
+    const QImage amb = f->grab().toImage();
+    f->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage sense = f->grab().toImage();
+    f->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_GT(puntsDeFocus(amb, sense, fons), 20) << f->metaObject()->className() << " "
+                                                  << f->objectName().toStdString();
+    tecla(Qt::Key_Tab);
+  }
+  EXPECT_GE(vistos.size(), 10);
+  principal_->area()->closeAllSubWindows();
+  QApplication::setStyle(anterior);  // by name: the style set before is gone
 }
 
 }  // namespace
