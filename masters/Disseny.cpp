@@ -38,6 +38,7 @@ void botonsRegistre(QWidget* finestra, QBoxLayout* capa, QPushButton** acceptar,
   *acceptar = new QPushButton(QStringLiteral("Acceptar"), finestra);
   (*acceptar)->setObjectName(QStringLiteral("btAceptar"));
   (*acceptar)->setAutoDefault(false);
+  (*acceptar)->setDefault(true);
   *cancelar = new QPushButton(QStringLiteral("Cancelar"), finestra);
   (*cancelar)->setObjectName(QStringLiteral("btCancelar"));
   (*cancelar)->setAutoDefault(false);

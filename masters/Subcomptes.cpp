@@ -158,6 +158,7 @@ void Subcomptes::construir() {
   btAceptar_ = new QPushButton(QStringLiteral("Acceptar"), this);
   btAceptar_->setObjectName(QStringLiteral("btAceptar"));
   btAceptar_->setAutoDefault(false);
+  btAceptar_->setDefault(true);
   btCancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
   btCancelar_->setObjectName(QStringLiteral("btCancelar"));
   btCancelar_->setAutoDefault(false);

@@ -327,6 +327,7 @@ Empreses::Empreses(QWidget* pare) : QDialog(pare) {
   auto* btCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
   btCancelar->setObjectName(QStringLiteral("btCancelar"));
   btAceptar->setAutoDefault(false);
+  btAceptar->setDefault(true);
   btCancelar->setAutoDefault(false);
   auto* botons = new QHBoxLayout;
   botons->addStretch();

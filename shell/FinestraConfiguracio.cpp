@@ -362,6 +362,7 @@ void Configuracio::construirAnyTreball(QWidget* pagina) {
 
   auto* acceptar = new QPushButton(QStringLiteral("Acceptar"), pagina);
   acceptar->setObjectName(QStringLiteral("btAceptar(0)"));
+  acceptar->setDefault(true);
   auto* aplicar = new QPushButton(QStringLiteral("Aplicar"), pagina);
   aplicar->setObjectName(QStringLiteral("btAceptar(1)"));
   auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), pagina);
@@ -429,6 +430,7 @@ void Configuracio::construirColors(QWidget* pagina) {
 
   auto* acceptar = new QPushButton(QStringLiteral("Aceptar"), pagina);
   acceptar->setObjectName(QStringLiteral("Command3(0)"));
+  acceptar->setDefault(true);
   auto* aplicar = new QPushButton(QStringLiteral("Aplicar"), pagina);
   aplicar->setObjectName(QStringLiteral("Command3(1)"));
   auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), pagina);
@@ -536,6 +538,7 @@ void Configuracio::construirImpressora(QWidget* pagina) {
 
   auto* acceptar = new QPushButton(QStringLiteral("Acceptar"), pagina);
   acceptar->setObjectName(QStringLiteral("btAcepI(0)"));
+  acceptar->setDefault(true);
   auto* aplicar = new QPushButton(QStringLiteral("Aplicar"), pagina);
   aplicar->setObjectName(QStringLiteral("btAcepI(1)"));
   auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), pagina);

@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "shell/Configuracio.h"
+#include "shell/Estil.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Presentacio.h"
 
 int iniciarPrograma(QApplication& app) {
+  InstallarEstil(app);
   // The standard dialogs (files, colours, printing) in Catalan too.
   QTranslator traduccio;
   if (traduccio.load(QLocale(QLocale::Catalan), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -152,6 +152,7 @@ Opcions::Opcions(QWidget* pare) : QWidget(pare) {
 
   btAceptar_ = new QPushButton(QStringLiteral("Acceptar"), this);
   btAceptar_->setObjectName(QStringLiteral("btAceptar"));
+  btAceptar_->setDefault(true);
   btSortir_ = new QPushButton(QStringLiteral("Cancelar"), this);
   btSortir_->setObjectName(QStringLiteral("btSortir"));
   auto* botons = new QHBoxLayout;

@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -42,6 +44,112 @@ QKeyCombination combinacio(const QKeyEvent* k) {
 bool teMnemonic(const QString& text, QKeyCombination tecla) {
   const QKeySequence m = QKeySequence::mnemonic(text);
   return !m.isEmpty() && m[0] == tecla;
+}
+
+// Qt's own dialogs and composite widgets keep their captions.
+bool finestraNostra(const QWidget* w) {
+  const QLatin1String classe(w->metaObject()->className());
+  return !classe.startsWith(QLatin1Char('Q')) || classe == QLatin1String("QDialog") ||
+         classe == QLatin1String("QWidget");
+}
+
+// Where the letter of a caption's mnemonic stands (after a single "&"), or -1.
+qsizetype posicioMnemonic(const QString& t) {
+  for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+    if (t.at(i) != u'&') continue;
+    if (t.at(i + 1) == u'&') {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  return -1;
+}
+
+bool lletraMnemonic(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// The letters of a caption a mnemonic may take, best first: the first letter
+// of the caption, then of its other words, then the rest in order.
+QList<qsizetype> candidats(const QString& t) {
+  QList<qsizetype> inicials, resta;
+  bool inici = true;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c == u'&') {
+      if (i + 1 < t.size() && t.at(i + 1) == u'&') ++i;
+      inici = true;
+      continue;
+    }
+    if (lletraMnemonic(c)) (inici ? inicials : resta).push_back(i);
+    inici = !c.isLetterOrNumber() && c != u'\u00B7';
+  }
+  return inicials + resta;
+}
+
+QChar clauDe(QChar c) { return c.toUpper(); }
+
+// A control with a caption of the window: how to read and write it, and the
+// pages of stacked widgets it sits on (controls of two different pages are
+// never seen together).
+struct Rotul {
+  QWidget* control;
+  std::function<QString()> llegir;
+  std::function<void(const QString&)> escriure;
+  QList<QWidget*> pagines;
+};
+
+QList<QWidget*> paginesDe(QWidget* w, QWidget* finestra) {
+  QList<QWidget*> r;
+  for (QWidget* p = w; p && p != finestra; p = p->parentWidget())
+    if (qobject_cast<QStackedWidget*>(p->parentWidget())) r.prepend(p);
+  return r;
+}
+
+bool esVeuen(const Rotul& a, const Rotul& b) {
+  const qsizetype n = qMin(a.pagines.size(), b.pagines.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (a.pagines.at(i) != b.pagines.at(i)) return false;
+  return true;
+}
+
+// Hidden on purpose, not just on a page that is not showing.
+bool amagat(QWidget* w, QWidget* finestra) {
+  for (QWidget* p = w; p && p != finestra; p = p->parentWidget()) {
+    if (qobject_cast<QStackedWidget*>(p->parentWidget())) return false;
+    if (p->isHidden()) return true;
+  }
+  return false;
+}
+
+QList<Rotul> rotuls(QWidget* finestra) {
+  QList<Rotul> r;
+  for (QWidget* w : finestra->findChildren<QWidget*>()) {
+    if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    if (!finestraNostra(w->window()) && w->window() != finestra) continue;
+    const QList<QWidget*> pagines = paginesDe(w, finestra);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      auto* eina = qobject_cast<QToolButton*>(b);
+      if (eina && eina->defaultAction()) continue;
+      if (b->text().isEmpty()) continue;
+      r.push_back({b, [b] { return b->text(); }, [b](const QString& t) { b->setText(t); },
+                   pagines});
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      if (l->buddy() && posicioMnemonic(l->text()) >= 0)
+        r.push_back({l, [l] { return l->text(); }, [l](const QString& t) { l->setText(t); },
+                     pagines});
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      if (g->isCheckable())
+        r.push_back({g, [g] { return g->title(); }, [g](const QString& t) { g->setTitle(t); },
+                     pagines});
+    } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < t->count(); ++i)
+        r.push_back({t, [t, i] { return t->tabText(i); },
+                     [t, i](const QString& text) { t->setTabText(i, text); }, pagines});
+    }
+  }
+  return r;
 }
 
 struct Objectiu {
@@ -149,15 +257,23 @@ bool editantCella(QWidget* focus, QWidget* finestra) {
   return false;
 }
 
-// Enter that no control of a child window took presses the window's default
-// button; in a dialog Qt does it itself.
+// Enter that no control of a child window or of a dialog took presses the
+// window's default button; a grid keeps Enter for its rows.
 bool enterFinestra(QObject* objecte, QKeyEvent* k) {
   if (!esEnter(k)) return false;
   auto* w = qobject_cast<QWidget*>(objecte);
-  if (!w || !qobject_cast<QMdiSubWindow*>(w->parentWidget())) return false;
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-      editantCella(QApplication::focusWidget(), w))
+  if (!w) return false;
+  const bool filla = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  const bool dialeg = w->isWindow() && qobject_cast<QDialog*>(w) && finestraNostra(w);
+  if (!filla && !dialeg) return false;
+  if (QApplication::activePopupWidget() ||
+      (filla ? QApplication::activeModalWidget() != nullptr
+             : QApplication::activeModalWidget() && QApplication::activeModalWidget() != w))
     return false;
+  QWidget* focus = QApplication::focusWidget();
+  if (editantCella(focus, w)) return false;
+  for (QWidget* p = focus; p && p != w; p = p->parentWidget())
+    if (qobject_cast<QAbstractItemView*>(p)) return false;
   for (QPushButton* b : w->findChildren<QPushButton*>()) {
     if (b->isDefault() && usable(b, w)) {
       b->click();
@@ -188,6 +304,14 @@ class FiltreTeclat : public QObject {
 
  protected:
   bool eventFilter(QObject* objecte, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      auto* w = qobject_cast<QWidget*>(objecte);
+      if (w && finestraNostra(w) &&
+          (qobject_cast<QMdiSubWindow*>(w->parentWidget()) ||
+           (w->isWindow() && qobject_cast<QDialog*>(w))))
+        AssignarMnemonics(w);
+      return false;
+    }
     if (e->type() == QEvent::ShortcutOverride) {
       // Taken here, the key goes to the window instead of the menu bar.
       auto* k = static_cast<QKeyEvent*>(e);
@@ -208,6 +332,62 @@ class FiltreTeclat : public QObject {
 }  // namespace
 
 void InstallarTeclatFinestres(QObject* pare) { qApp->installEventFilter(new FiltreTeclat(pare)); }
+
+void AssignarMnemonics(QWidget* finestra) {
+  if (!finestra) return;
+  QList<Rotul> r = rotuls(finestra);
+  // The keys of the toolbar commands are taken already.
+  QList<std::pair<QChar, const Rotul*>> preses;
+  Rotul finestraSencera{finestra, {}, {}, {}};
+  for (QToolButton* eina : finestra->findChildren<QToolButton*>()) {
+    if (!eina->defaultAction()) continue;
+    for (const QKeySequence& s : eina->defaultAction()->shortcuts()) {
+      if (s.isEmpty() || s[0].keyboardModifiers() != Qt::AltModifier) continue;
+      const int tecla = s[0].key();
+      if ((tecla >= Qt::Key_A && tecla <= Qt::Key_Z) || (tecla >= Qt::Key_0 && tecla <= Qt::Key_9))
+        preses.push_back({QChar(tecla), &finestraSencera});
+    }
+  }
+  const auto lliure = [&](QChar c, const Rotul& rotul) {
+    for (const auto& [lletra, altre] : preses)
+      if (lletra == c && esVeuen(*altre, rotul)) return false;
+    return true;
+  };
+  // What shows chooses first, push buttons before the rest: they do the
+  // window's work. A control shown later takes what is left.
+  const auto ordre = [finestra](const Rotul& a) {
+    return (amagat(a.control, finestra) ? 2 : 0) + (qobject_cast<QPushButton*>(a.control) ? 0 : 1);
+  };
+  std::stable_sort(r.begin(), r.end(),
+                   [&ordre](const Rotul& a, const Rotul& b) { return ordre(a) < ordre(b); });
+  QList<Rotul*> sense;
+  for (Rotul& rotul : r) {
+    const QString t = rotul.llegir();
+    const qsizetype i = posicioMnemonic(t);
+    if (i >= 0 && lletraMnemonic(t.at(i)) && lliure(clauDe(t.at(i)), rotul)) {
+      preses.push_back({clauDe(t.at(i)), &rotul});
+      continue;
+    }
+    sense.push_back(&rotul);
+  }
+  for (Rotul* rotul : sense) {
+    QString t = rotul->llegir();
+    if (const qsizetype i = posicioMnemonic(t); i >= 0) t.remove(i - 1, 1);
+    for (qsizetype i : candidats(t)) {
+      if (!lliure(clauDe(t.at(i)), *rotul)) continue;
+      preses.push_back({clauDe(t.at(i)), rotul});
+      t.insert(i, u'&');
+      break;
+    }
+    if (t != rotul->llegir()) rotul->escriure(t);
+  }
+}
+
+QWidget* ControlMnemonic(QWidget* finestra, QKeyCombination tecla) {
+  if (!finestra) return nullptr;
+  const QList<Objectiu> o = objectius(finestra, tecla);
+  return o.size() == 1 ? o.front().control : nullptr;
+}
 
 QWidget* BotoCancelar(QWidget* finestra) {
   if (!finestra) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <functional>
 
 class QAbstractItemView;
@@ -17,8 +18,21 @@ class QWidget;
 // - Escape that no control of a child window or dialog took presses the
 //   window's "Cancelar", "Tancar", "Sortir", "Anular" or "Anul·lar" button,
 //   the first of them it has.
+// - every window of the program, as it is shown, gets one mnemonic a control:
+//   a button, tick box, radio, checkable group or tab without one takes a
+//   letter of its caption that no other control of the window uses, and of
+//   two controls with the same letter the later takes another;
+// - Enter that no control of a dialog took presses its default button.
 // Installed on the application by the main window.
 void InstallarTeclatFinestres(QObject* pare);
+
+// Gives the controls of `finestra` their mnemonics as said above. Controls on
+// different pages of a tab or stacked widget may share a letter.
+void AssignarMnemonics(QWidget* finestra);
+
+// The control that Alt+`tecla` acts on in `finestra` when one and only one
+// control answers it; null otherwise.
+QWidget* ControlMnemonic(QWidget* finestra, QKeyCombination tecla);
 
 // The button Escape presses in `finestra`, or null.
 QWidget* BotoCancelar(QWidget* finestra);

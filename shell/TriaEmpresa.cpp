@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -182,6 +183,33 @@ bool TriaEmpresa::eventFilter(QObject* objecte, QEvent* e) {
     return true;
   }
   return QWidget::eventFilter(objecte, e);
+}
+
+// The record navigator by keyboard, wherever the focus is in the window (the
+// buttons keep the arrows to move between them).
+void TriaEmpresa::keyPressEvent(QKeyEvent* e) {
+  if (e->modifiers() & ~Qt::KeypadModifier) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  switch (e->key()) {
+    case Qt::Key_Home:
+      moure(0);
+      break;
+    case Qt::Key_PageUp:
+      moure(fila_ - 1);
+      break;
+    case Qt::Key_PageDown:
+      moure(fila_ + 1);
+      break;
+    case Qt::Key_End:
+      moure(static_cast<int>(files_.size()) - 1);
+      break;
+    default:
+      QWidget::keyPressEvent(e);
+      return;
+  }
+  e->accept();
 }
 
 void TriaEmpresa::showEvent(QShowEvent* e) {

@@ -29,6 +29,7 @@ class TriaEmpresa : public QWidget {
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* objecte, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:

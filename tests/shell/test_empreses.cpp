@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -267,6 +269,22 @@ TEST_F(TriaEmpresaTest, ChoosingACompanySetsItsPasswordAndSeedsItsBooks) {
   QApplication::processEvents();
   EXPECT_TRUE(w.isNull() || !w->isVisible());  // every window but the main one closed
   delete w.data();
+}
+
+TEST_F(TriaEmpresaTest, PageKeysMoveThroughTheCompaniesFromTheButtons) {
+  std::unique_ptr<TriaEmpresa> w(obrir());
+  QWidget* triar = w->findChild<QWidget*>(QString::fromUtf8("BotóTriar"));
+  triar->setFocus();
+  const struct {
+    Qt::Key tecla;
+    const char* nom;
+  } passos[] = {{Qt::Key_PageDown, "BETA SA"}, {Qt::Key_PageDown, "BETA SA"},
+                {Qt::Key_PageUp, "ALFA SL"},   {Qt::Key_End, "BETA SA"},
+                {Qt::Key_Home, "ALFA SL"}};
+  for (const auto& p : passos) {
+    QTest::keyClick(triar, p.tecla);
+    EXPECT_EQ(text(w.get(), "Nom"), QString::fromLatin1(p.nom)) << p.tecla;
+  }
 }
 
 TEST_F(TriaEmpresaTest, TheSeedingProgressLeavesTheBoxesTheirSize) {

@@ -3,11 +3,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <cmath>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -18,11 +24,13 @@
 #include "data/BaseDades.h"
 #include "journal/EntradaCC.h"
 #include "shell/Comu.h"
+#include "shell/Estil.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "shell/Ordres.h"
+#include "shell/Teclat.h"
 #include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
@@ -308,7 +316,9 @@ TEST_F(Teclat, EveryWindowIsAcceptedWithTabAndEnterAndLeftWithEscape) {
     ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
     QAbstractButton* acceptar = nullptr;
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-      if (b->isVisibleTo(w) && b->text() == QString::fromUtf8(c.acceptar)) acceptar = b;
+      if (b->isVisibleTo(w) &&
+          QString(b->text()).remove(u'&') == QString(QString::fromUtf8(c.acceptar)).remove(u'&'))
+        acceptar = b;
     ASSERT_NE(acceptar, nullptr);
     EXPECT_TRUE(botonsAmbTab(w).contains(acceptar));
     // Escape from a box of the window leaves it.
@@ -399,6 +409,219 @@ TEST_F(Teclat, ListWindowsTakeTheirCommandsAndEnterFromTheKeyboard) {
   });
   QTest::keyClick(graella, Qt::Key_Return);
   EXPECT_FALSE(titol.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The controls of `w` that show a caption a mnemonic could be given to.
+QList<QWidget*> controlsAmbRotul(QWidget* w) {
+  QList<QWidget*> r;
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+    auto* eina = qobject_cast<QToolButton*>(b);
+    if ((eina && eina->defaultAction()) || b->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    if (!b->isVisibleTo(w) || !b->isEnabled()) continue;
+    bool lletra = false;
+    for (QChar c : b->text()) lletra = lletra || (c.isLetterOrNumber() && c.unicode() < 128);
+    if (lletra) r << b;
+  }
+  return r;
+}
+
+// The letters the mnemonics and command keys of `w` take, shown or not.
+QSet<QChar> lletresPreses(QWidget* w) {
+  QSet<QChar> r;
+  const auto afegir = [&r](const QKeySequence& s) {
+    if (!s.isEmpty() && s[0].keyboardModifiers() == Qt::AltModifier)
+      r.insert(QChar(s[0].key()).toUpper());
+  };
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+    afegir(QKeySequence::mnemonic(b->text()));
+    if (auto* e = qobject_cast<QToolButton*>(b); e && e->defaultAction())
+      for (const QKeySequence& s : e->defaultAction()->shortcuts()) afegir(s);
+  }
+  for (QTabBar* t : w->findChildren<QTabBar*>())
+    for (int i = 0; i < t->count(); ++i) afegir(QKeySequence::mnemonic(t->tabText(i)));
+  return r;
+}
+
+TEST_F(Teclat, EveryChildWindowHasOneMnemonicAControlAndKeepsItsLettersFromTheMenuBar) {
+  ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("INSERT INTO \"Departaments\" VALUES "
+                                                             "(1, 'ADM', 'ADMIN')")));
+  for (const char* menu :
+       {"&Entrada i Edició", "Manteniment &Pla Comptable", "&Masses Patrimonials",
+        "&Assentaments", "Llibre &Diari", "Control de &Cartera", "Llibre &Major",
+        "Balanç de &Sumes i Saldos", "Balanç de Situació (Actiu/Passiu)",
+        "Balanç d'Explotació (Pèrdues/Guanys)", "&Regularització, Tancament i Inici",
+        "Balanç de &Situació Anual", "Balanç d'&Explotació Anual", "&Departaments",
+        "&Projectes", "&Centres de Cost", "&Resums per Centres de Cost",
+        "Llistat Factures &Vendes", "Llistat Factures &Compres", "Llibre d'&Ingressos",
+        "Llibre de &Despeses", "Assentaments &Patro", "Regenerador de &Balanços",
+        "Regenerador d'&Assentaments", "&Buscar Assentaments", "Passar dades a històric",
+        "&Opcions ...", "Copia de seguretat", "Assistent per llistats personalitzats",
+        "Configuració"}) {
+    SCOPED_TRACE(menu);
+    ASSERT_TRUE(executarMenu(QString::fromUtf8(menu)));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QMdiSubWindow* sub = principal_->area()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QWidget* w = sub->widget();
+    if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(w->isAncestorOf(focus));
+    for (QWidget* c : controlsAmbRotul(w)) {
+      const QString text = qobject_cast<QAbstractButton*>(c)->text();
+      const QKeySequence m = QKeySequence::mnemonic(text);
+      if (m.isEmpty()) {
+        // Only where every letter of the caption is another control's.
+        for (QChar l : text)
+          if (l.isLetterOrNumber() && l.unicode() < 128)
+            EXPECT_TRUE(lletresPreses(w).contains(l.toUpper())) << "no mnemonic: " << text.toStdString();
+        continue;
+      }
+      // The letter is the control's alone, and it is the window's, not the menu bar's.
+      EXPECT_EQ(ControlMnemonic(w, m[0]), c) << text.toStdString();
+      QKeyEvent sobre(QEvent::ShortcutOverride, m[0].key(), Qt::AltModifier);
+      QCoreApplication::sendEvent(focus, &sobre);
+      EXPECT_TRUE(sobre.isAccepted()) << text.toStdString();
+    }
+    EXPECT_FALSE(menuObert());
+    principal_->area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(Teclat, AltAInTheSalesListPressesItsAcceptarAndOpensNoMenu) {
+  ASSERT_TRUE(executarMenu(QStringLiteral("Llistat Factures &Vendes")));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QWidget* w = principal_->area()->activeSubWindow()->widget();
+  auto* acceptar = w->findChild<QPushButton*>(QStringLiteral("btAceptar"));
+  ASSERT_NE(acceptar, nullptr);
+  EXPECT_EQ(QKeySequence::mnemonic(acceptar->text()), QKeySequence(QStringLiteral("Alt+A")));
+  // Counted instead of printed.
+  QObject::disconnect(acceptar, &QPushButton::clicked, nullptr, nullptr);
+  int premuts = 0;
+  QObject::connect(acceptar, &QPushButton::clicked, [&] { ++premuts; });
+  if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+  tecla(Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(premuts, 1);
+  EXPECT_FALSE(menuObert());
+  if (QWidget* p = QApplication::activePopupWidget()) p->close();
+}
+
+TEST_F(Teclat, SharedLettersAreMovedAndCaptionsWithoutOneGetOne) {
+  auto f = obrirFilla(QStringLiteral("&Editar"), QStringLiteral("&Eliminar"));
+  EXPECT_EQ(f->acceptar->text(), QStringLiteral("&Editar"));
+  EXPECT_EQ(f->cancelar->text(), QStringLiteral("E&liminar"));
+  auto g = obrirFilla(QStringLiteral("Acceptar"), QStringLiteral("Anul·lar"));
+  EXPECT_EQ(g->acceptar->text(), QStringLiteral("&Acceptar"));
+  EXPECT_EQ(g->cancelar->text(), QString::fromUtf8("A&nul·lar"));
+  f->text->setFocus();
+  tecla(Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(f->cancelades, 1);
+}
+
+TEST_F(Teclat, EnterThatNoBoxTakesPressesTheDefaultButtonOfRecordAndOptionWindows) {
+  // "Opcions": Enter on a tick box saves the options and closes the window.
+  ASSERT_TRUE(executarMenu(QStringLiteral("&Opcions ...")));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
+  QCheckBox* casella = w->findChild<QCheckBox*>();
+  ASSERT_NE(casella, nullptr);
+  casella->setFocus();
+  tecla(Qt::Key_Return);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(w && w->isVisible());
+  // "Configuració": the page showing takes Enter on its own Acceptar.
+  ASSERT_TRUE(executarMenu(QString::fromUtf8("Configuració")));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  w = principal_->area()->activeSubWindow()->widget();
+  auto* pestanyes = w->findChild<QTabWidget*>();
+  ASSERT_NE(pestanyes, nullptr);
+  int premut = -1;
+  for (int p = 0; p < pestanyes->count(); ++p)
+    for (QPushButton* b : pestanyes->widget(p)->findChildren<QPushButton*>())
+      if (b->isDefault()) QObject::connect(b, &QPushButton::pressed, [&premut, p] { premut = p; });
+  const int darrera = pestanyes->count() - 1;
+  pestanyes->setCurrentIndex(darrera);
+  pestanyes->currentWidget()->setFocus();
+  tecla(Qt::Key_Return);
+  EXPECT_EQ(premut, darrera);
+  principal_->area()->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The record windows: Enter on a control that does not take it accepts.
+  for (const char* nom : {"Subcomptes", "Departaments", "CentresCost", "Conceptes", "Empreses"}) {
+    SCOPED_TRACE(nom);
+    bool premut = false;
+    tessimor::test::quanModal([&](QWidget* d) {
+      auto* acceptar = d->findChild<QPushButton*>(QStringLiteral("btAceptar"));
+      ASSERT_NE(acceptar, nullptr);
+      EXPECT_TRUE(acceptar->isDefault());
+      QObject::connect(acceptar, &QPushButton::pressed, [&premut] { premut = true; });
+      QWidget* cap = nullptr;
+      for (QWidget* c : d->findChildren<QWidget*>())
+        if (c->focusPolicy() != Qt::NoFocus && c->isVisibleTo(d) && c->isEnabled() &&
+            (qobject_cast<QCheckBox*>(c) || qobject_cast<QTabBar*>(c)))
+          cap = c;
+      if (!cap) cap = d;
+      cap->setFocus();
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d,
+                      Qt::Key_Return);
+      if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
+      if (d->isVisible()) d->close();
+    });
+    auto r = crearFinestraRegistre(QString::fromLatin1(nom), principal_.get());
+    ASSERT_NE(r, nullptr);
+    r->Engegar(true, QString());
+    EXPECT_TRUE(premut);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of `amb` that differ from `sense` and stand out against the window's
+// background as text does.
+int puntsDeFocus(const QImage& amb, const QImage& sense, const QColor& fons) {
+  const auto llum = [](const QColor& c) { return 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue(); };
+  int n = 0;
+  for (int y = 0; y < amb.height() && y < sense.height(); ++y)
+    for (int x = 0; x < amb.width() && x < sense.width(); ++x) {
+      const QColor a = amb.pixelColor(x, y);
+      if (a != sense.pixelColor(x, y) && std::abs(llum(a) - llum(fons)) > 90) ++n;
+    }
+  return n;
+}
+
+TEST_F(Teclat, TheFocusedControlShowsAFrameOnTheWindowsOwnColours) {
+  const QString anterior = QApplication::style()->name();
+  QApplication::setStyle(crearEstil());
+  ASSERT_TRUE(executarMenu(QStringLiteral("&Opcions ...")));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QWidget* w = principal_->area()->activeSubWindow()->widget();
+  const QColor fons = w->palette().color(w->backgroundRole());
+  if (!w->isAncestorOf(QApplication::focusWidget())) w->nextInFocusChain()->setFocus();
+  QSet<QWidget*> vistos;
+  for (int i = 0; i < 12; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_TRUE(w->isAncestorOf(f));
+    vistos.insert(f);
+    const QImage amb = f->grab().toImage();
+    f->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage sense = f->grab().toImage();
+    f->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_GT(puntsDeFocus(amb, sense, fons), 20) << f->metaObject()->className() << " "
+                                                  << f->objectName().toStdString();
+    tecla(Qt::Key_Tab);
+  }
+  EXPECT_GE(vistos.size(), 10);
+  principal_->area()->closeAllSubWindows();
+  QApplication::setStyle(anterior);  // by name: the style set before is gone
 }
 
 }  // namespace
