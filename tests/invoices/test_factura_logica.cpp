@@ -406,8 +406,8 @@ TEST_F(Factura, JournalEntryOfAnInvoiceBalancesAndMarksItPosted) {
     resum << QStringList{l[0], l[1], l[3], l[4], l[5], l[6], l[7], l[8], l[9], l[10]}.join(u'|');
   EXPECT_EQ(resum, (QStringList{
                        QStringLiteral("1|4300001|1.470,00|0|Fra 1 - 10/03/26|DOC|||1|"),
-                       QStringLiteral("2|7000001|0|1.000|VENDES (Fra 1)||P1|4300001|1|"),
-                       QStringLiteral("3|7050001|0|500|SERVEI DE MANTENIME (Fra 1)|||4300001|1|"),
+                       QStringLiteral("2|7000001|0|1.000,00|VENDES (Fra 1)||P1|4300001|1|"),
+                       QStringLiteral("3|7050001|0|500,00|SERVEI DE MANTENIME (Fra 1)|||4300001|1|"),
                        QStringLiteral("4|4770016|0|160,00|IVA Fra 1 - 10/03/26||||1|"),
                        QStringLiteral("5|4770007|0|35,00|IVA Fra 1 - 10/03/26||||1|"),
                        QStringLiteral("6|4751000|225|0|Retenció Fra 1 - 10/03/26|||4300001|1|")}));
@@ -468,8 +468,8 @@ TEST_F(Factura, PaidAtOnceAddsSettlementAndCashLinesThatReloadIntoTheWindow) {
   carregarDeGraella(graella, proveidor(), 7, 2, r);
   carregarCapcalera(ctx, proveidor(), r);
   carregarVencimentsDesats(ctx, proveidor(), r);
-  EXPECT_EQ(r.Files[0].Base, QStringLiteral("100"));
-  EXPECT_EQ(r.Files[1].Base, QStringLiteral("50"));
+  EXPECT_EQ(r.Files[0].Base, QStringLiteral("100,00"));
+  EXPECT_EQ(r.Files[1].Base, QStringLiteral("50,00"));
   EXPECT_EQ(r.Files[0].IVA, QStringLiteral("16"));
   EXPECT_EQ(r.Files[0].Reeq, QStringLiteral("4"));
   EXPECT_EQ(r.Files[0].Quota, QStringLiteral("20,00"));
@@ -483,7 +483,7 @@ TEST_F(Factura, PaidAtOnceAddsSettlementAndCashLinesThatReloadIntoTheWindow) {
   EXPECT_EQ(QStringList(r.FormaPag.begin(), r.FormaPag.end()).join(QString()),
             QStringLiteral("02000030000000"));
   EXPECT_EQ(QStringList(r.Venci.begin(), r.Venci.begin() + 6).join(u'|'),
-            QStringLiteral("10/03/26|79|10/04/26|79,5||"));
+            QStringLiteral("10/03/26|79,00|10/04/26|79,50||"));
 }
 
 TEST_F(Factura, TypedNumberLoadsOnlyTheCustomersUnpostedInvoice) {
@@ -501,7 +501,7 @@ TEST_F(Factura, TypedNumberLoadsOnlyTheCustomersUnpostedInvoice) {
   x = DadesFactura::perDefecte(client());
   x.Factura = QStringLiteral("1");
   EXPECT_EQ(CarregarFactura(ctx, client(), x), QString());
-  EXPECT_EQ(x.Files[0].Base, QStringLiteral("100"));
+  EXPECT_EQ(x.Files[0].Base, QStringLiteral("100,00"));
   EXPECT_EQ(x.Files[0].IVA, QStringLiteral("16"));
   EXPECT_EQ(x.Retencio, QStringLiteral("15"));
   EXPECT_EQ(x.FormaPag[0], QStringLiteral("03"));
@@ -560,7 +560,7 @@ TEST_F(Factura, VatTypeOfALineIsThePairTheRateAloneOrOne) {
   carregarDeGraella({altra}, client(), 7, 2, r);
   carregarVencimentsDesats(ctx, client(), r);
   EXPECT_EQ(r.Files[0].Base, QString());
-  EXPECT_EQ(r.Venci[1], textPla(numero(d.Total)));
+  EXPECT_EQ(r.Venci[1], d.Total);
 }
 
 }  // namespace
@@ -819,9 +819,9 @@ TEST_F(FacturaDesada, AYearOfSurchargeInvoicesSummarisesTheVatPosted) {
   QString error;
   const invoices::ResumIVA r = invoices::CalcularResumIVAProv(c, &error);
   ASSERT_EQ(error, QString());
-  ASSERT_EQ(r.nombre, 3);
+  ASSERT_EQ(r.nombre(), 3);
   double resum = 0;
-  for (int i = 0; i < r.nombre; ++i) resum += r.taxes[i].quotaIVA + r.taxes[i].quotaReeq;
+  for (int i = 0; i < r.nombre(); ++i) resum += r.taxes[i].quotaIVA + r.taxes[i].quotaReeq;
   EXPECT_DOUBLE_EQ(data::arrodonir(resum, 2), data::arrodonir(posat, 2));
 
   // Every row of the expense book adds up: purchases plus VAT is the total.

@@ -239,7 +239,7 @@ TEST_F(FinestraFactures, TypingTheNumberOfANewInvoiceKeepsWhatWasEntered) {
     const QString forma = f->findChild<QLineEdit*>(QStringLiteral("TxtFPag(0)"))->text();
     teclejar(f.get(), 0, QString::fromLatin1(c.numero), 29);
     EXPECT_EQ(caixa(f.get(), 0)->text(), QString::fromLatin1(c.numero));
-    EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("1000"));
+    EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(caixa(f.get(), 6)->text(), QStringLiteral("16"));
     EXPECT_EQ(caixa(f.get(), 19)->text(), c.cli ? QStringLiteral("0") : QStringLiteral("4"));
     EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("TxtFPag(0)"))->text(), forma);
@@ -274,7 +274,7 @@ TEST_F(FinestraFactures, ANumberThatIsNoWholeNumberIsRefusedSayingWhy) {
   EXPECT_EQ(missatges,
             QStringList{QStringLiteral("Tessimor|") + invoices::kNumeroFacturaIncorrecte});
   EXPECT_EQ(caixa(f.get(), 0)->text(), QString());
-  EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("250"));
+  EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("250,00"));
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(FinestraInformes, ExpenseBookPrintsTheRowsOfTemporal) {
   bool trobat = false;
   for (const informes::Pagina& p : imp.pagines)
     for (const QStringList& fila : p.files())
-      if (fila.contains(QStringLiteral("50,00")) && fila.contains(QStringLiteral("01/03/2026")))
+      if (fila.contains(QStringLiteral("50,00")) && fila.contains(QStringLiteral("01/03/26")))
         trobat = true;
   EXPECT_TRUE(trobat);
 }
