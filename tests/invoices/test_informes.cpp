@@ -28,7 +28,7 @@ class InformesFactures : public tessimor::test::BaseDadesTest {
   struct Linia {
     double base;
     int iva;
-    int reeq = 0;
+    double reeq = 0;
   };
 
   void client(int factura, const char* data, std::initializer_list<Linia> linies, int dte = 0,
@@ -467,6 +467,39 @@ TEST_F(InformesFactures, SupplierVatBookShowsEachInvoicesTaxNumberAndVatLines) {
   EXPECT_EQ(*(fila + 3), QStringList{"RESUM PER TIPUS D'IVA"});
   EXPECT_EQ(*(fila + 4), (QStringList{b, b, b, "Tipus 10%", "200,00", "10%", "20,00", b, b}));
   EXPECT_EQ(*(fila + 5), (QStringList{b, b, b, "Tipus 21%", "900,00", "21%", "189,00", b, b}));
+}
+
+// The customer book prints the quotas posted: VAT and surcharge rounded
+// together, the VAT rounded, the surcharge what is left; so do the summary
+// and the totals, and the surcharge rate keeps its decimals.
+TEST_F(InformesFactures, CustomerVatBookPrintsTheQuotasPosted) {
+  estat().DecimalsTreball = 0;
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", "
+                                   "\"Nom\", \"nif\") VALUES (1, 4300001, 'CLIENT SA', 'B1')")));
+  // 150 at 21 % + 5,2 %: 39,3 posted as 39, of which 32 VAT (31,5) and 7.
+  client(1, "2026-02-10", {{150, 21, 5.2}}, 0, 0, false, false, 189);
+  client(2, "2026-02-11", {{150, 21, 5.2}}, 0, 0, false, false, 189);
+  const invoices::ResumIVA r = invoices::CalcularResumIVAClients(criteris(true), 0);
+  ASSERT_EQ(r.nombre(), 1);
+  EXPECT_EQ(r.taxes[0].quotaIVA, 64.0);
+  EXPECT_EQ(r.taxes[0].quotaReeq, 14.0);
+
+  invoices::ParametresLlistat p;
+  p.resumIVA = true;
+  p.criteris = criteris(true);
+  p.moneda = QStringLiteral("EUR");
+  p.dadesEmpresa = 1;
+  const Files f = filesLlibre(invoices::fitxerLlistat(p), invoices::formulesLlistat(p), 3);
+  const QString b;
+  const auto fila = std::find_if(f.begin(), f.end(), [](const QStringList& x) {
+    return x.size() > 1 && x.at(1) == QLatin1String("1");
+  });
+  ASSERT_NE(fila, f.end());
+  EXPECT_EQ(*fila, (QStringList{"10/02/26", "1", "B1", "CLIENT SA", "150", "21%", "32", "5,2%",
+                                "7", "0", "189"}));
+  EXPECT_EQ(*(fila + 2), (QStringList{b, b, b, "TOTALS EUR", "300", b, "64", b, "14", "0", "378"}));
+  EXPECT_EQ(*(fila + 4), (QStringList{b, b, b, "Tipus 21%", "300", "21%", "64", "5,2%", "14"}));
 }
 
 }  // namespace
