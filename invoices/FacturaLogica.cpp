@@ -23,8 +23,8 @@ QString dosDigits(int n) {
 
 // VAT and surcharge of the stored base, rounded together: the amount posted.
 void quota(FilaFactura& f, int decimals) {
-  f.Quota = formatDecimals(import(f.Base, decimals) * (numero(f.IVA) + taxa(f.Reeq)) / 100,
-                           decimals);
+  f.Quota =
+      formatDecimals(import(f.Base, decimals) * (numero(f.IVA) + taxa(f.Reeq)) / 100, decimals);
 }
 
 }  // namespace

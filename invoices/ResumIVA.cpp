@@ -89,8 +89,8 @@ ResumIVA calcular(const CriterisFactures& c, bool clients, QString* error, Afegi
 
 }  // namespace
 
-QuotesLinia quotesLinia(double base, double percentDescompte, int percentIVA,
-                        double percentReeq, int decimals) {
+QuotesLinia quotesLinia(double base, double percentDescompte, int percentIVA, double percentReeq,
+                        int decimals) {
   const auto arr = [decimals](double v) { return data::arrodonir(v, qMax(0, decimals)); };
   QuotesLinia l;
   l.base = arr(base - percentDescompte * base / 100.0);
@@ -102,24 +102,23 @@ QuotesLinia quotesLinia(double base, double percentDescompte, int percentIVA,
 
 ResumIVA CalcularResumIVAClients(const CriterisFactures& criteris, int decimals, QString* error) {
   const auto arr = [decimals](double v) { return data::arrodonir(v, qMax(0, decimals)); };
-  return calcular(criteris, true, error, [&](const QSqlQuery& q, int /*k*/, double base, SlotIVA& s) {
-    const QuotesLinia l =
-        quotesLinia(base, q.value(10).toDouble() + q.value(11).toDouble(), s.percentIVA,
-                    s.percentReeq, decimals);
-    s.base = arr(s.base + l.base);
-    s.quotaIVA = arr(s.quotaIVA + l.quotaIVA);
-    s.quotaReeq = arr(s.quotaReeq + l.quotaReeq);
-  });
+  return calcular(
+      criteris, true, error, [&](const QSqlQuery& q, int /*k*/, double base, SlotIVA& s) {
+        const QuotesLinia l = quotesLinia(base, q.value(10).toDouble() + q.value(11).toDouble(),
+                                          s.percentIVA, s.percentReeq, decimals);
+        s.base = arr(s.base + l.base);
+        s.quotaIVA = arr(s.quotaIVA + l.quotaIVA);
+        s.quotaReeq = arr(s.quotaReeq + l.quotaReeq);
+      });
 }
 
 ResumIVA CalcularResumIVAProv(const CriterisFactures& criteris, QString* error) {
-  return calcular(criteris, false, error,
-                  [](const QSqlQuery& q, int k, double base, SlotIVA& s) {
-                    // A new slot starts from zero, so adding covers both cases.
-                    s.base += base - q.value(10 + k).toDouble();
-                    s.quotaIVA += q.value(13 + k).toDouble();
-                    s.quotaReeq += q.value(16 + k).toDouble();
-                  });
+  return calcular(criteris, false, error, [](const QSqlQuery& q, int k, double base, SlotIVA& s) {
+    // A new slot starts from zero, so adding covers both cases.
+    s.base += base - q.value(10 + k).toDouble();
+    s.quotaIVA += q.value(13 + k).toDouble();
+    s.quotaReeq += q.value(16 + k).toDouble();
+  });
 }
 
 QString textImportIVA(double valor) {

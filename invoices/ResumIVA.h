@@ -1,7 +1,7 @@
 #pragma once
 #include <QDate>
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // The VAT summary by rate of the invoice headers that the listing criteria

@@ -404,13 +404,14 @@ TEST_F(Factura, JournalEntryOfAnInvoiceBalancesAndMarksItPosted) {
   QStringList resum;
   for (const QStringList& l : linies)
     resum << QStringList{l[0], l[1], l[3], l[4], l[5], l[6], l[7], l[8], l[9], l[10]}.join(u'|');
-  EXPECT_EQ(resum, (QStringList{
-                       QStringLiteral("1|4300001|1.470,00|0|Fra 1 - 10/03/26|DOC|||1|"),
-                       QStringLiteral("2|7000001|0|1.000,00|VENDES (Fra 1)||P1|4300001|1|"),
-                       QStringLiteral("3|7050001|0|500,00|SERVEI DE MANTENIME (Fra 1)|||4300001|1|"),
-                       QStringLiteral("4|4770016|0|160,00|IVA Fra 1 - 10/03/26||||1|"),
-                       QStringLiteral("5|4770007|0|35,00|IVA Fra 1 - 10/03/26||||1|"),
-                       QStringLiteral("6|4751000|225|0|Retenció Fra 1 - 10/03/26|||4300001|1|")}));
+  EXPECT_EQ(
+      resum,
+      (QStringList{QStringLiteral("1|4300001|1.470,00|0|Fra 1 - 10/03/26|DOC|||1|"),
+                   QStringLiteral("2|7000001|0|1.000,00|VENDES (Fra 1)||P1|4300001|1|"),
+                   QStringLiteral("3|7050001|0|500,00|SERVEI DE MANTENIME (Fra 1)|||4300001|1|"),
+                   QStringLiteral("4|4770016|0|160,00|IVA Fra 1 - 10/03/26||||1|"),
+                   QStringLiteral("5|4770007|0|35,00|IVA Fra 1 - 10/03/26||||1|"),
+                   QStringLiteral("6|4751000|225|0|Retenció Fra 1 - 10/03/26|||4300001|1|")}));
   EXPECT_EQ(linies[3][kColDescripcio], QStringLiteral("IVA repercutit 16%"));
 
   Assentament a;
@@ -905,12 +906,13 @@ TEST_F(FacturaDesada, SurchargeRatesKeepTheirDecimals) {
     CalcularTotalFactura(d, 2);
     EXPECT_EQ(d.Files[0].Reeq, QStringLiteral("5,2"));
     EXPECT_EQ(d.Files[0].Quota, QStringLiteral("209,60"));
-    EXPECT_EQ(d.Files[0].SubcompteIVA, c.cli ? QStringLiteral("4770521") : QStringLiteral("4720521"));
+    EXPECT_EQ(d.Files[0].SubcompteIVA,
+              c.cli ? QStringLiteral("4770521") : QStringLiteral("4720521"));
     EXPECT_EQ(d.Total, QStringLiteral("1.009,60"));
     ASSERT_EQ(comprovarFactura(ctx, d), QString());
     ASSERT_TRUE(DesarFactura(ctx, t, d));
-    const QString taula =
-        c.cli ? QStringLiteral("Històric Factures Clients") : QStringLiteral("Històric Factures Proveïdors");
+    const QString taula = c.cli ? QStringLiteral("Històric Factures Clients")
+                                : QStringLiteral("Històric Factures Proveïdors");
     EXPECT_DOUBLE_EQ(camp(taula, QStringLiteral("%Reeq1"), 1).toDouble(), 5.2);
     if (!c.cli) {
       EXPECT_DOUBLE_EQ(camp(taula, QStringLiteral("ImportIVA1"), 1).toDouble(), 168);
@@ -933,9 +935,10 @@ TEST_F(FacturaDesada, SurchargeRatesKeepTheirDecimals) {
   // A whole rate stored before reads as it was.
   ASSERT_TRUE(data::executar(
       facturacio(),
-      QStringLiteral("INSERT INTO \"Històric Factures Clients\" (\"Empresa\", \"Factura\", \"Esp\", "
-                     "\"Data\", \"CodiDeClient\", \"BaseImposable1\", \"%IVA1\", \"%Reeq1\") "
-                     "VALUES (1, 30, 0, '2026-03-01', 4300001, 100, 16, 4)")));
+      QStringLiteral(
+          "INSERT INTO \"Històric Factures Clients\" (\"Empresa\", \"Factura\", \"Esp\", "
+          "\"Data\", \"CodiDeClient\", \"BaseImposable1\", \"%IVA1\", \"%Reeq1\") "
+          "VALUES (1, 30, 0, '2026-03-01', 4300001, 100, 16, 4)")));
   DadesFactura x = DadesFactura::perDefecte(client());
   x.Factura = QStringLiteral("30");
   EXPECT_EQ(CarregarFactura(ctx, client(), x), QString());
@@ -953,8 +956,9 @@ TEST_F(Factura, AcceptanceRefusesABaseOrRateThatIsNoAmount) {
   for (const auto& canvi : canvis) {
     DadesFactura x = d;
     canvi(x);
-    EXPECT_EQ(comprovarFactura(ctx, x),
-              QStringLiteral("La base imposable 2 té un import o un percentatge que no és numèric."));
+    EXPECT_EQ(
+        comprovarFactura(ctx, x),
+        QStringLiteral("La base imposable 2 té un import o un percentatge que no és numèric."));
   }
 }
 

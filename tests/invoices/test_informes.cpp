@@ -236,7 +236,7 @@ TEST_F(InformesFactures, AmortisationOfThePeriodIsTheYearsAmountForTheDaysHeldRo
       // A whole year is the annual amount, in a common and in a leap year.
       {{2024, 6, 1}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 100.0},
       {{2024, 6, 1}, 5, 1000, {2028, 1, 1}, {2028, 12, 31}, 2, 100.0},
-      {{2024, 6, 1}, 5, 1000, {2026, 4, 1}, {2026, 6, 30}, 2, 49.59},  // 181 days from 1 January
+      {{2024, 6, 1}, 5, 1000, {2026, 4, 1}, {2026, 6, 30}, 2, 49.59},   // 181 days from 1 January
       {{2026, 3, 15}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 80.0},  // 292 days
       {{2019, 1, 1}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 0.0},
       {{2027, 1, 1}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 0.0},
@@ -496,8 +496,8 @@ TEST_F(InformesFactures, CustomerVatBookPrintsTheQuotasPosted) {
     return x.size() > 1 && x.at(1) == QLatin1String("1");
   });
   ASSERT_NE(fila, f.end());
-  EXPECT_EQ(*fila, (QStringList{"10/02/26", "1", "B1", "CLIENT SA", "150", "21%", "32", "5,2%",
-                                "7", "0", "189"}));
+  EXPECT_EQ(*fila, (QStringList{"10/02/26", "1", "B1", "CLIENT SA", "150", "21%", "32", "5,2%", "7",
+                                "0", "189"}));
   EXPECT_EQ(*(fila + 2), (QStringList{b, b, b, "TOTALS EUR", "300", b, "64", b, "14", "0", "378"}));
   EXPECT_EQ(*(fila + 4), (QStringList{b, b, b, "Tipus 21%", "300", "21%", "64", "5,2%", "14"}));
 }

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QtTest/QTest>
-#include <QPointer>
 #include <memory>
 
 #include "data/BaseDades.h"
@@ -176,7 +176,8 @@ TEST_F(FinestraInformes, SevenRatesAllReachTheVatBooksSummary) {
   double resum = 0;
   int ives = 0;
   for (const QString& f : imp.formules) {
-    static const QRegularExpression kIva(QStringLiteral("^Iva\\d+=' IVA  : \\d+%  IMPORT: (\\d+)EUR'$"));
+    static const QRegularExpression kIva(
+        QStringLiteral("^Iva\\d+=' IVA  : \\d+%  IMPORT: (\\d+)EUR'$"));
     const QRegularExpressionMatch m = kIva.match(f);
     if (!m.hasMatch()) continue;
     ++ives;
