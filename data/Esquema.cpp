@@ -358,6 +358,8 @@ const char kProveidors[] = R"(CREATE TABLE IF NOT EXISTS "Proveïdors" (
     "Mòbil" TEXT(15) COLLATE JET,
     "TarifaPreus" INTEGER))";
 
+// Surcharge rates carry decimals (5,2 %): "%Reeq1" to "%Reeq3" hold the
+// number, and whole rates stored in INTEGER columns read as before.
 const char kHistoricFacturesClients[] = R"(CREATE TABLE IF NOT EXISTS "Històric Factures Clients" (
     "Empresa" INTEGER,
     "Factura" INTEGER,
@@ -370,9 +372,9 @@ const char kHistoricFacturesClients[] = R"(CREATE TABLE IF NOT EXISTS "Històric
     "%IVA1" INTEGER,
     "%IVA2" INTEGER,
     "%IVA3" INTEGER,
-    "%Reeq1" INTEGER,
-    "%Reeq2" INTEGER,
-    "%Reeq3" INTEGER,
+    "%Reeq1" NUMERIC,
+    "%Reeq2" NUMERIC,
+    "%Reeq3" NUMERIC,
     "Recàrrec" BOOLEAN,
     "Retenció" REAL,
     "%Retenció" INTEGER,
@@ -410,9 +412,9 @@ const char kHistoricFacturesProveidors[] =
     "ImportIVA1" REAL,
     "ImportIVA2" REAL,
     "ImportIVA3" REAL,
-    "%Reeq1" INTEGER,
-    "%Reeq2" INTEGER,
-    "%Reeq3" INTEGER,
+    "%Reeq1" NUMERIC,
+    "%Reeq2" NUMERIC,
+    "%Reeq3" NUMERIC,
     "ImportReeq1" REAL,
     "ImportReeq2" REAL,
     "ImportReeq3" REAL,

@@ -193,13 +193,14 @@ void desarClient(const ContextFactures& ctx, const TercerFactura& t, const Dades
   for (const FilaFactura& f : d.Files) {
     if (!compta(f.Base)) continue;
     const QString s = QString::number(k);
-    c << qMakePair(QStringLiteral("BaseImposable") + s, QVariant(numero(f.Base)));
+    c << qMakePair(QStringLiteral("BaseImposable") + s, QVariant(import(f.Base, ctx.Decimals)));
     if (esNumero(f.Quota)) {
-      int iva = 0, reeq = 0;
+      int iva = 0;
+      double reeq = 0;
       if (numero(f.Quota) != 0) {
         iva = enter(f.IVA);
-        if (numero(f.Reeq) != 0) {
-          reeq = enter(f.Reeq);
+        if (taxa(f.Reeq) != 0) {
+          reeq = taxa(f.Reeq);
           recarrec = true;
         }
       }
@@ -247,7 +248,7 @@ void desarClient(const ContextFactures& ctx, const TercerFactura& t, const Dades
   const double desades = q.next() ? q.value(0).toDouble() : 0;
   double bases = 0;
   for (const FilaFactura& f : d.Files)
-    if (esNumero(f.Base)) bases += numero(f.Base);
+    if (esNumero(f.Base)) bases += import(f.Base, ctx.Decimals);
   if (data::arrodonir(desades, ctx.Decimals) == data::arrodonir(bases, ctx.Decimals)) return;
   executarO(ctx.Facturacio, QStringLiteral("DELETE ") + criteri, valors);
   int linia = 0;
@@ -265,9 +266,9 @@ void desarClient(const ContextFactures& ctx, const TercerFactura& t, const Dades
              {QStringLiteral("Descripció"),
               QStringLiteral(" Base Imposable ") + QString::number(linia)},
              {QStringLiteral("Quantitat"), 1},
-             {QStringLiteral("Preu"), numero(f.Base)},
+             {QStringLiteral("Preu"), import(f.Base, ctx.Decimals)},
              {QStringLiteral("PreuIVA"), 0},
-             {QStringLiteral("TotalLínia"), numero(f.Base)},
+             {QStringLiteral("TotalLínia"), import(f.Base, ctx.Decimals)},
              {QStringLiteral("TipusIVA"), tipusIVA(ctx.Facturacio, enter(f.IVA), enter(f.Reeq))}});
   }
 }
@@ -284,11 +285,11 @@ void desarProveidor(const ContextFactures& ctx, const TercerFactura& t, const Da
   for (int r = 0; r < 3; ++r) {
     const FilaFactura& f = d.Files[r];
     const QString s = QString::number(r + 1);
-    double base = 0, importIVA = 0, importReeq = 0;
-    int iva = 0, reeq = 0;
+    double base = 0, importIVA = 0, importReeq = 0, reeq = 0;
+    int iva = 0;
     QString concepte;
     if (compta(f.Base)) {
-      base = numero(f.Base);
+      base = import(f.Base, ctx.Decimals);
       concepte = ConcepteSubcompte(f.Subcompte.trimmed());
       if (compta(f.Quota)) {
         // The quota posted is VAT and surcharge rounded together; the header
@@ -297,8 +298,8 @@ void desarProveidor(const ContextFactures& ctx, const TercerFactura& t, const Da
         const double quota = data::arrodonir(numero(f.Quota), ctx.Decimals);
         iva = enter(f.IVA);
         importIVA = quota;
-        if (numero(f.Reeq) != 0) {
-          reeq = enter(f.Reeq);
+        if (taxa(f.Reeq) != 0) {
+          reeq = taxa(f.Reeq);
           importIVA = data::arrodonir(base * iva / 100, ctx.Decimals);
           importReeq = data::arrodonir(quota - importIVA, ctx.Decimals);
         }
@@ -418,7 +419,8 @@ QString comprovarVencimentsLiquidats(const ContextFactures& ctx, const TercerFac
 
 void carregarCapcalera(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d) {
   QSqlQuery q(ctx.Facturacio);
-  q.prepare(QStringLiteral("SELECT \"%Retenció\", %1, \"Forma pagament\" FROM \"%2\" WHERE "
+  q.prepare(QStringLiteral("SELECT \"%Retenció\", %1, \"Forma pagament\", \"%IVA1\", \"%IVA2\", "
+                           "\"%IVA3\", \"%Reeq1\", \"%Reeq2\", \"%Reeq3\" FROM \"%2\" WHERE "
                            "\"Empresa\" = ? AND \"Data\" >= ? AND \"Data\" < ? AND \"Factura\" = ? "
                            "AND \"Esp\" = ?")
                 .arg(t.Cli ? QStringLiteral("''") : QStringLiteral("\"Referència\""),
@@ -431,6 +433,19 @@ void carregarCapcalera(const ContextFactures& ctx, const TercerFactura& t, Dades
   if (!t.Cli) d.Referencia = q.value(1).toString();
   const QString forma = q.value(2).toString();
   partirFormaPagament(forma, d);
+  // The VAT subaccount holds a surcharge's whole part only: the header gives
+  // its decimals back ("5,2" where the code says 05).
+  for (FilaFactura& f : d.Files) {
+    const int reeq = enter(f.Reeq);
+    if (reeq == 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      const double desada = data::arrodonir(q.value(6 + k).toDouble(), 2);
+      if (q.value(3 + k).toInt() == enter(f.IVA) && static_cast<int>(desada) == reeq) {
+        f.Reeq = textTaxa(desada);
+        break;
+      }
+    }
+  }
 }
 
 void carregarVencimentsDesats(const ContextFactures& ctx, const TercerFactura& t, DadesFactura& d) {
@@ -444,7 +459,8 @@ void carregarVencimentsDesats(const ContextFactures& ctx, const TercerFactura& t
     return;
   for (int k = 0; k < 9 && q.next(); ++k) {
     d.Venci[2 * k] = textData(data::dataDeSql(q.value(0)));
-    d.Venci[2 * k + 1] = q.value(1).isNull() ? QString() : textPla(q.value(1).toDouble());
+    d.Venci[2 * k + 1] =
+        q.value(1).isNull() ? QString() : formatVenciment(q.value(1).toDouble(), ctx.Decimals);
   }
 }
 
@@ -486,9 +502,11 @@ QString CarregarFactura(const ContextFactures& ctx, const TercerFactura& t, Dade
     return QStringLiteral("Aquesta factura ja està comptabilitzada en un altre assentament.");
   }
   for (int r = 0; r < 3; ++r) {
-    d.Files[r].Base = q.value(2 + r).isNull() ? QString() : textPla(q.value(2 + r).toDouble());
+    d.Files[r].Base = q.value(2 + r).isNull()
+                          ? QString()
+                          : formatDecimals(q.value(2 + r).toDouble(), ctx.Decimals);
     d.Files[r].IVA = text(8 + r);
-    d.Files[r].Reeq = text(11 + r);
+    d.Files[r].Reeq = q.value(11 + r).isNull() ? QString() : textTaxa(q.value(11 + r).toDouble());
   }
   const QString forma = text(5);
   partirFormaPagament(forma, d);

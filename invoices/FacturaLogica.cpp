@@ -21,8 +21,10 @@ QString dosDigits(int n) {
   return t.right(2);
 }
 
+// VAT and surcharge of the stored base, rounded together: the amount posted.
 void quota(FilaFactura& f, int decimals) {
-  f.Quota = formatDecimals(numero(f.Base) * (numero(f.IVA) + numero(f.Reeq)) / 100, decimals);
+  f.Quota =
+      formatDecimals(import(f.Base, decimals) * (numero(f.IVA) + taxa(f.Reeq)) / 100, decimals);
 }
 
 }  // namespace
@@ -55,6 +57,19 @@ bool esNumero(const QString& text) { return llegirImport(text, nullptr); }
 
 double numero(const QString& text) { return importDe(text); }
 
+double import(const QString& text, int decimals) {
+  return data::arrodonir(numero(text), qMax(0, decimals));
+}
+
+double taxa(const QString& text) { return data::arrodonir(numero(text), 2); }
+
+QString textTaxa(double valor) {
+  QString t = formatDecimals(valor, 2);
+  while (t.endsWith(u'0')) t.chop(1);
+  if (t.endsWith(u',')) t.chop(1);
+  return t;
+}
+
 bool esNumeroFactura(const QString& text) {
   if (!esNumero(text)) return false;
   const double n = numero(text);
@@ -75,8 +90,6 @@ int enter(const QString& text) {
 QString formatDecimals(double valor, int decimals) {
   return masters::formatImport(valor, qMax(0, decimals));
 }
-
-QString formatTotal(double valor, int decimals) { return textImportTreball(valor, decimals); }
 
 QString formatVenciment(double valor, int decimals) {
   return masters::formatImport(valor, qMax(0, decimals));
@@ -109,6 +122,7 @@ QString ConcepteSubcompte(const QString& codi) {
 
 QString subcompteIVA(bool cli, int digits, const QString& reeq, const QString& iva) {
   const QString prefix = cli ? QStringLiteral("477") : QStringLiteral("472");
+  // A fractional surcharge keeps its whole part in the code (5,2 gives 05).
   const QString taxes = dosDigits(enter(reeq)) + dosDigits(enter(iva));
   if (digits >= 7) return prefix + QString(digits - 7, u'0') + taxes;
   return prefix + taxes.right(qMax(0, digits - 3));
@@ -117,6 +131,7 @@ QString subcompteIVA(bool cli, int digits, const QString& reeq, const QString& i
 void sortirBase(DadesFactura& d, int r, int decimals) {
   FilaFactura& f = d.Files[r];
   if (!esNumero(f.Base)) return;
+  f.Base = formatDecimals(import(f.Base, decimals), decimals);
   if (numero(f.Base) != 0) {
     if (esNumero(f.IVA)) {
       if (!esNumero(f.Reeq)) f.Reeq = QStringLiteral("0");
@@ -139,18 +154,22 @@ void sortirIVA(DadesFactura& d, int r, bool cli, int digits, int decimals) {
 void sortirReeq(DadesFactura& d, int r, bool cli, int digits, int decimals) {
   FilaFactura& f = d.Files[r];
   if (!esNumero(f.IVA)) f.IVA = QStringLiteral("0");
-  if (esNumero(f.Reeq)) quota(f, decimals);
+  if (esNumero(f.Reeq)) {
+    f.Reeq = textTaxa(taxa(f.Reeq));
+    quota(f, decimals);
+  }
   f.SubcompteIVA = subcompteIVA(cli, digits, f.Reeq, f.IVA);
 }
 
 void CalcularTotalFactura(DadesFactura& d, int decimals) {
+  // Every part as it is stored, so that total, lines and due items agree.
   double total = 0, bases = 0;
   for (const FilaFactura& f : d.Files) {
     if (esNumero(f.Base)) {
-      total += numero(f.Base);
-      bases += numero(f.Base);
+      total += import(f.Base, decimals);
+      bases += import(f.Base, decimals);
     }
-    if (esNumero(f.Quota)) total += numero(f.Quota);
+    if (esNumero(f.Quota)) total += import(f.Quota, decimals);
   }
   // A rate that is no number means no withholding, so that the total, the
   // lines and the header agree.
@@ -158,7 +177,7 @@ void CalcularTotalFactura(DadesFactura& d, int decimals) {
                          ? formatDecimals(bases * numero(d.Retencio) / 100, decimals)
                          : formatDecimals(0, decimals);
   total -= numero(d.ImportRetencio);
-  d.Total = formatTotal(total, decimals);
+  d.Total = formatDecimals(data::arrodonir(total, qMax(0, decimals)), decimals);
   OmplirVenciments(d, decimals);
 }
 
@@ -245,8 +264,13 @@ QString comprovarFactura(const ContextFactures& ctx, const DadesFactura& d) {
     return kNumeroFacturaIncorrecte;
   for (int r = 0; r < 3; ++r) {
     const FilaFactura& f = d.Files[r];
-    if (!esNumero(f.Base)) continue;
     const QString n = QString::number(r + 1);
+    // A base or rate that reads as no amount would drop out of the invoice unseen.
+    for (const QString* text : {&f.Base, &f.IVA, &f.Reeq})
+      if (!text->trimmed().isEmpty() && !esNumero(*text))
+        return QStringLiteral("La base imposable ") + n +
+               QStringLiteral(" té un import o un percentatge que no és numèric.");
+    if (!esNumero(f.Base)) continue;
     if (!llarg(f.Subcompte) && numero(f.Base) != 0)
       return QStringLiteral("Falta el subcompte de despeses de la base imposable ") + n;
     if (!ExisteixSubcompte(ctx, f.Subcompte))
@@ -325,7 +349,7 @@ QList<QStringList> liniesAssentament(const ContextFactures& ctx, const TercerFac
     QStringList c = nova();
     c[kColSubcompte] = f.Subcompte;
     c[kColDescripcio] = titol(f.Subcompte);
-    costats(c, f.Base, false);
+    costats(c, formatDecimals(import(f.Base, ctx.Decimals), ctx.Decimals), false);
     const QString C = f.Concepte.trimmed();
     const QString blancs(30, u' ');
     if (C.isEmpty())
@@ -398,7 +422,7 @@ void carregarDeGraella(const QList<QStringList>& files, const TercerFactura& t, 
       r.TitolSubcompte = fila.value(kColDescripcio);
       r.Projecte = fila.value(kColProjecte);
       r.Concepte = concepte;
-      r.Base = fila.value(colImport);
+      r.Base = formatDecimals(import(fila.value(colImport), decimals), decimals);
       bases += numero(r.Base);
     }
     if (concepte.startsWith(QStringLiteral("IVA ")) && e < 3) {
@@ -407,7 +431,7 @@ void carregarDeGraella(const QList<QStringList>& files, const TercerFactura& t, 
       r.TitolIVA = fila.value(kColDescripcio);
       r.IVA = QString::number(enter(r.SubcompteIVA.right(2)));
       r.Reeq = QString::number(enter(r.SubcompteIVA.mid(digits - 4, 2)));
-      r.Quota = fila.value(colImport);
+      r.Quota = formatDecimals(import(fila.value(colImport), decimals), decimals);
     }
     if (concepte.startsWith(QStringLiteral("Reten"))) {
       d.SubcompteRetencio = fila.value(kColSubcompte);

@@ -74,14 +74,19 @@ struct DadesFactura {
 // Numbers in the boxes: decimal comma, thousands points allowed.
 bool esNumero(const QString& text);
 double numero(const QString& text);  // 0 when no number
+// An amount as it is stored: rounded to the working decimals (0 when no number).
+double import(const QString& text, int decimals);
+// The refusal of a box whose text is neither empty nor a number.
+inline const QString kValorNoNumeric = QStringLiteral("Ha de ser un valor numèric");
+// A surcharge rate: up to two decimals ("5,2", "1,75"), 0 when no number.
+double taxa(const QString& text);
+// A rate in the working form, without trailing zeros: "5,2", "1,75", "4".
+QString textTaxa(double valor);
 // A rate as its whole number: the value read from the start of the text,
 // its fraction dropped ("5,2" is 5).
 int enter(const QString& text);
 // "##,##0." followed by `decimals` times "0".
 QString formatDecimals(double valor, int decimals);
-// Rounded to the working decimals, two at least, and shown in the working
-// form (more decimals only when the rounded total needs them).
-QString formatTotal(double valor, int decimals = 2);
 // "#,##0." followed by `decimals` times "0".
 QString formatVenciment(double valor, int decimals);
 // Plain number text, no grouping.
@@ -98,7 +103,9 @@ QString ConcepteSubcompte(const QString& codi);
 // the last rate digits as fit.
 QString subcompteIVA(bool cli, int digits, const QString& reeq, const QString& iva);
 
-// The leave-box rules of a row (r = 0, 1, 2).
+// The leave-box rules of a row (r = 0, 1, 2). A base that is a number is
+// rewritten rounded to the working decimals, a surcharge rate with its
+// decimals in the working form.
 void sortirBase(DadesFactura& d, int r, int decimals);
 void sortirIVA(DadesFactura& d, int r, bool cli, int digits, int decimals);
 void sortirReeq(DadesFactura& d, int r, bool cli, int digits, int decimals);

@@ -46,6 +46,10 @@ const bool kRegistrat = [] {
 bool esSubcompte(int i) {
   return i == 4 || i == 9 || i == 14 || i == 7 || i == 12 || i == 17 || i == 23;
 }
+// Bases and rates: a text there is an amount or nothing.
+bool esImport(int i) {
+  return i == 5 || i == 10 || i == 15 || i == 6 || i == 11 || i == 16 || (i >= 19 && i <= 22);
+}
 // Row (0-2) and role of a box of teEntrada.
 int filaDe(int i) {
   if (i >= 4 && i <= 18) return (i + 1) / 5 - 1;
@@ -121,14 +125,17 @@ void Factures::construir() {
     return p;
   };
   for (int r = 1; r <= 3; ++r) {
-    files->addWidget(caixa(5 * r), r, 0);
+    QLineEdit* base = caixa(5 * r);
+    base->setAlignment(Qt::AlignRight);
+    files->addWidget(base, r, 0);
     files->addWidget(caixa(5 * r - 1), r, 2);
     files->addWidget(pic(5 * r - 1), r, 3);
     QLineEdit* iva = caixa(5 * r + 1);
     iva->setMaxLength(2);
     files->addWidget(iva, r, 4);
+    // Surcharge rates carry decimals (5,2 or 1,75).
     QLineEdit* reeq = caixa(18 + r);
-    reeq->setMaxLength(2);
+    reeq->setMaxLength(5);
     files->addWidget(reeq, r, 6);
     files->addWidget(caixa(5 * r + 2), r, 8);
     files->addWidget(pic(5 * r + 2), r, 9);
@@ -156,9 +163,11 @@ void Factures::construir() {
   peu->addWidget(pic(23), 1, 2);
   lbRetencio_ = new QLabel(QStringLiteral("0"), this);
   lbRetencio_->setObjectName(QStringLiteral("lbRetencio"));
+  lbRetencio_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   peu->addWidget(lbRetencio_, 1, 3);
   lbTotal_ = new QLabel(QStringLiteral("0"), this);
   lbTotal_->setObjectName(QStringLiteral("lbTotal"));
+  lbTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   peu->addWidget(lbTotal_, 1, 4);
   auto* command1 = new QPushButton(QStringLiteral("···"), this);
   command1->setObjectName(QStringLiteral("Command1"));
@@ -387,6 +396,17 @@ void Factures::sortirEntrada(int i) {
   }
   if (saltar_) {
     saltar_ = false;
+    return;
+  }
+  // While a refused box takes the focus back, the box it was leaving for is
+  // not left: its rules would act on the refused text.
+  if (refusada_ >= 0 && i != refusada_) return;
+  refusada_ = -1;
+  if (esImport(i) && !entrada(i)->text().trimmed().isEmpty() && !esNumero(entrada(i)->text())) {
+    refusada_ = i;
+    informar(this, kTitol, kValorNoNumeric);
+    entrada(i)->selectAll();
+    entrada(i)->setFocus();
     return;
   }
   if (esSubcompte(i)) comprovarCodi(entrada(i));

@@ -64,6 +64,7 @@ class Factures : public QDialog {
   QPointer<Assentaments> assentaments_;
   RepartimentsAssentament repartimentsPropis_;
   bool saltar_ = false;
+  int refusada_ = -1;  // the box whose text was refused, until it is left again
 
   std::array<QLineEdit*, 32> teEntrada_{};  // 2, 3 and 24 do not exist
   std::array<QLineEdit*, 6> TxtFPag_{};

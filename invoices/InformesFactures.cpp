@@ -134,10 +134,10 @@ InformesFactures::InformesFactures(QWidget* pare) : QWidget(pare) {
   arrel->addLayout(titol);
 
   auto* botons = new QHBoxLayout;
-  btAceptar_ = new QPushButton(QStringLiteral("Acceptar"), this);
+  btAceptar_ = new QPushButton(QStringLiteral("&Acceptar"), this);
   btAceptar_->setObjectName(QStringLiteral("btAceptar"));
   btAceptar_->setDefault(true);  // Enter on the options prints
-  btTancar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+  btTancar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
   btTancar_->setObjectName(QStringLiteral("btTancar"));
   botons->addWidget(btAceptar_);
   botons->addWidget(btTancar_);

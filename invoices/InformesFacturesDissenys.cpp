@@ -10,6 +10,8 @@
 #include <map>
 
 #include "data/BaseDades.h"
+#include "invoices/FacturaLogica.h"
+#include "invoices/ResumIVA.h"
 #include "ledger/Dissenys.h"
 #include "platform/reports/Informe.h"
 #include "shell/Estat.h"
@@ -60,7 +62,7 @@ struct LiniaIVA {
   double base = 0.0;
   int percentIVA = 0;
   double quotaIVA = 0.0;
-  int percentReeq = 0;
+  double percentReeq = 0.0;
   double quotaReeq = 0.0;
 };
 
@@ -78,8 +80,8 @@ struct Factura {
 };
 
 // The headers the listing formulas select, in date and number order. A
-// customer line's quotas come from its net base, as its invoice computed
-// them; a supplier line's are the stored ones.
+// customer line's quotas are those its invoice posted, from its net base; a
+// supplier line's are the stored ones.
 QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
   const QString taula = clients ? QStringLiteral("Històric Factures Clients")
                                 : QStringLiteral("Històric Factures Proveïdors");
@@ -160,12 +162,13 @@ QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
       if (base == 0) continue;
       LiniaIVA l;
       l.percentIVA = q.valor(c + 1).toInt();
-      l.percentReeq = q.valor(c + 2).toInt();
+      l.percentReeq = data::arrodonir(q.valor(c + 2).toDouble(), 2);
       if (clients) {
-        const double neta = base - percentDte * base / 100.0;
-        l.base = arr(neta);
-        l.quotaIVA = arr(neta * l.percentIVA / 100.0);
-        l.quotaReeq = arr(neta * l.percentReeq / 100.0);
+        const invoices::QuotesLinia x = invoices::quotesLinia(
+            base, percentDte, l.percentIVA, l.percentReeq, estat().DecimalsTreball);
+        l.base = x.base;
+        l.quotaIVA = x.quotaIVA;
+        l.quotaReeq = x.quotaReeq;
       } else {
         l.base = arr(base - q.valor(c + 3).toDouble());
         l.quotaIVA = q.valor(c + 4).toDouble();
@@ -178,7 +181,7 @@ QList<Factura> factures(const Informe& inf, bool clients, bool perData = true) {
   return r;
 }
 
-QString percent(int p) { return QString::number(p) + QLatin1Char('%'); }
+QString percent(double p) { return invoices::textTaxa(p) + QLatin1Char('%'); }
 
 // One line per invoice.
 informes::ModelPagines dissenyLlistat(const Informe& inf, bool clients) {
@@ -243,7 +246,7 @@ informes::ModelPagines dissenyLlibreIVA(const Informe& inf, bool clients, const 
                        l.percentReeq != 0 || l.quotaReeq != 0 ? imp(l.quotaReeq) : QString()};
   };
   double base = 0.0, quota = 0.0, reeq = 0.0, retencio = 0.0, total = 0.0;
-  std::map<std::pair<int, int>, LiniaIVA> perTipus;
+  std::map<std::pair<int, double>, LiniaIVA> perTipus;
   for (const Factura& f : factures(inf, clients)) {
     c.reservar(kLinia * std::max<qsizetype>(1, f.iva.size()));  // an invoice stays on one page
     QStringList t{f.data.toString(QStringLiteral("dd/MM/yy")), f.numero, f.nif, f.nom};

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -131,8 +132,8 @@ bool AgruparDespeses(const CriterisLlibre& c, const Progres& progres, QString* e
     double quotes = 0.0;
     for (int i = 13; i <= 18; ++i) quotes += v[i].toDouble();
 
-    QVariantList fila{c.empresa, data::dataDeSql(v[0]).toString(QStringLiteral("dd/MM/yyyy")),
-                      numero, p.nif, p.nom};
+    QVariantList fila{c.empresa, data::dataDeSql(v[0]).toString(QStringLiteral("dd/MM/yy")), numero,
+                      p.nif, p.nom};
     for (size_t i = 0; i < columnes.size(); ++i)
       fila << (kCategories[i] && columnes[i] != 0.0 ? mascara(columnes[i], c.decimals) : QString());
     fila << mascara(quotes, c.decimals) << mascara(v[19].toDouble(), c.decimals)
@@ -147,17 +148,16 @@ double amortitzacioPeriode(const QDate& data, int anys, double valorCost, double
   const int y1 = inici.year();
   const int y2 = fi.year();
   if (!data.isValid() || data.year() + anys < y1 || data.year() > y2) return 0.0;
-  double anual = valorCost * percent / 100.0;
-  if (decimals == 0) anual = std::trunc(anual + (anual < 0 ? -0.5 : 0.5));
-  const double diari = data::arrodonir(anual / 365.0, decimals);
-  qint64 dies = 0;
-  if (data.year() == y1)
-    dies = data < inici ? inici.daysTo(fi) : data.daysTo(fi);
-  else
-    dies = QDate(y1, 1, 1).daysTo(fi);
+  // The days the asset is held, its first and the period's last included, at
+  // the year's amount over the year's days: a whole year gives the annual
+  // amount. Rounded once, at the end.
+  const double anual = valorCost * percent / 100.0;
+  const QDate primer = data.year() == y1 ? std::max(data, inici) : QDate(y1, 1, 1);
+  qint64 dies = primer.daysTo(fi) + 1;
   // Bought after the end of the period: nothing of it falls in the period.
   if (dies < 0) dies = 0;
-  return diari * static_cast<double>(dies);
+  return data::arrodonir(anual * static_cast<double>(dies) / QDate(y1, 1, 1).daysInYear(),
+                         decimals);
 }
 
 bool CalcularInversions(const CriterisLlibre& c, const Progres& progres, QString* error) {

@@ -33,8 +33,10 @@ bool AgruparDespeses(const CriterisLlibre& c, const Progres& progres = {},
 bool CalcularInversions(const CriterisLlibre& c, const Progres& progres = {},
                         QString* error = nullptr);
 
-// The amortisation of an asset for the period: the daily amount (rounded)
-// times the days; 0 when it does not fall in the period.
+// The amortisation of an asset for the period, rounded once to `decimals`:
+// its annual amount for each day held, from 1 January (bought in an earlier
+// year) or from the later of its date and the period's start, to the period's
+// end, both included; 0 when it does not fall in the period.
 double amortitzacioPeriode(const QDate& data, int anys, double valorCost, double percent,
                            const QDate& inici, const QDate& fi, int decimals);
 

@@ -13,9 +13,6 @@
 namespace invoices {
 namespace {
 
-// Halves away from zero, as the whole-unit currency rounds.
-double arrodonirUnitats(double valor) { return std::trunc(valor + (valor < 0 ? -0.5 : 0.5)); }
-
 // The bound of a typed range: the number its text begins with, 0 when none.
 double limit(const QString& text) { return numeroInicial(text); }
 
@@ -60,19 +57,13 @@ Consulta consulta(const CriterisFactures& c, bool clients) {
   return q;
 }
 
-// The slot of a rate, a new one when the rate is first met; null when the ten
-// slots are taken.
-SlotIVA* slot(ResumIVA& r, int taxa, bool* nou) {
-  for (int i = 0; i < r.nombre; ++i)
-    if (r.taxes[static_cast<size_t>(i)].percentIVA == taxa) {
-      *nou = false;
-      return &r.taxes[static_cast<size_t>(i)];
-    }
-  if (r.nombre == kSlotsIVA) return nullptr;
-  *nou = true;
-  SlotIVA* s = &r.taxes[static_cast<size_t>(r.nombre++)];
-  s->percentIVA = taxa;
-  return s;
+// The slot of a rate, a new one when the rate is first met.
+SlotIVA& slot(ResumIVA& r, int taxa) {
+  for (SlotIVA& s : r.taxes)
+    if (s.percentIVA == taxa) return s;
+  r.taxes.append(SlotIVA{});
+  r.taxes.last().percentIVA = taxa;
+  return r.taxes.last();
 }
 
 template <typename Afegir>
@@ -88,16 +79,9 @@ ResumIVA calcular(const CriterisFactures& c, bool clients, QString* error, Afegi
     for (int k = 0; k < 3; ++k) {
       const double base = q.value(1 + k).toDouble();
       if (base == 0.0) continue;
-      const int taxa = q.value(4 + k).toInt();
-      const int reeq = q.value(7 + k).toInt();
-      bool nou = false;
-      SlotIVA* s = slot(r, taxa, &nou);
-      if (!s) {
-        ++r.liniesSenseSlot;
-        continue;
-      }
-      s->percentReeq = reeq;
-      afegir(q, k, base, *s, nou);
+      SlotIVA& s = slot(r, q.value(4 + k).toInt());
+      s.percentReeq = data::arrodonir(q.value(7 + k).toDouble(), 2);
+      afegir(q, k, base, s);
     }
   }
   return r;
@@ -105,33 +89,36 @@ ResumIVA calcular(const CriterisFactures& c, bool clients, QString* error, Afegi
 
 }  // namespace
 
+QuotesLinia quotesLinia(double base, double percentDescompte, int percentIVA, double percentReeq,
+                        int decimals) {
+  const auto arr = [decimals](double v) { return data::arrodonir(v, qMax(0, decimals)); };
+  QuotesLinia l;
+  l.base = arr(base - percentDescompte * base / 100.0);
+  const double quota = arr(l.base * (percentIVA + percentReeq) / 100.0);
+  l.quotaIVA = arr(l.base * percentIVA / 100.0);
+  l.quotaReeq = arr(quota - l.quotaIVA);
+  return l;
+}
+
 ResumIVA CalcularResumIVAClients(const CriterisFactures& criteris, int decimals, QString* error) {
-  const bool enters = decimals == 0;
-  auto arr = [enters](double v) { return enters ? arrodonirUnitats(v) : v; };
-  return calcular(criteris, true, error,
-                  [&](const QSqlQuery& q, int /*k*/, double base, SlotIVA& s, bool nou) {
-                    const double pct = q.value(10).toDouble() + q.value(11).toDouble();
-                    const double neta = base - pct * base / 100.0;
-                    if (nou) {
-                      s.base = arr(neta);
-                      s.quotaIVA = arr(s.base * s.percentIVA / 100.0);
-                      s.quotaReeq = arr(s.base * s.percentReeq / 100.0);
-                    } else {
-                      s.base = arr(s.base + neta);
-                      s.quotaIVA = arr(s.quotaIVA + s.percentIVA * neta / 100.0);
-                      s.quotaReeq = arr(s.quotaReeq + s.percentReeq * neta / 100.0);
-                    }
-                  });
+  const auto arr = [decimals](double v) { return data::arrodonir(v, qMax(0, decimals)); };
+  return calcular(
+      criteris, true, error, [&](const QSqlQuery& q, int /*k*/, double base, SlotIVA& s) {
+        const QuotesLinia l = quotesLinia(base, q.value(10).toDouble() + q.value(11).toDouble(),
+                                          s.percentIVA, s.percentReeq, decimals);
+        s.base = arr(s.base + l.base);
+        s.quotaIVA = arr(s.quotaIVA + l.quotaIVA);
+        s.quotaReeq = arr(s.quotaReeq + l.quotaReeq);
+      });
 }
 
 ResumIVA CalcularResumIVAProv(const CriterisFactures& criteris, QString* error) {
-  return calcular(criteris, false, error,
-                  [](const QSqlQuery& q, int k, double base, SlotIVA& s, bool /*nou*/) {
-                    // A new slot starts from zero, so adding covers both cases.
-                    s.base += base - q.value(10 + k).toDouble();
-                    s.quotaIVA += q.value(13 + k).toDouble();
-                    s.quotaReeq += q.value(16 + k).toDouble();
-                  });
+  return calcular(criteris, false, error, [](const QSqlQuery& q, int k, double base, SlotIVA& s) {
+    // A new slot starts from zero, so adding covers both cases.
+    s.base += base - q.value(10 + k).toDouble();
+    s.quotaIVA += q.value(13 + k).toDouble();
+    s.quotaReeq += q.value(16 + k).toDouble();
+  });
 }
 
 QString textImportIVA(double valor) {
@@ -152,8 +139,7 @@ QMap<int, QString> formulesResumIVA(const ResumIVA& resum, const QString& moneda
   QMap<int, QString> f;
   int index = 16;
   int k = 0;
-  for (int i = 0; i < std::min(resum.nombre, kSlotsImpresos); ++i) {
-    const SlotIVA& s = resum.taxes[static_cast<size_t>(i)];
+  for (const SlotIVA& s : resum.taxes) {
     if (s.quotaIVA != 0.0) {
       const QString n = QString::number(++k);
       f[index++] =

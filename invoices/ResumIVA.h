@@ -1,11 +1,12 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QMap>
 #include <QString>
-#include <array>
 
 // The VAT summary by rate of the invoice headers that the listing criteria
-// select, in ten slots ordered by the first appearance of each rate.
+// select, one slot per rate in the order each rate is first met, as many as
+// the period holds.
 
 namespace invoices {
 
@@ -27,31 +28,37 @@ struct CriterisFactures {
 
 struct SlotIVA {
   int percentIVA = 0;
-  int percentReeq = 0;
+  double percentReeq = 0;  // of the last line added to the slot
   double base = 0.0;
   double quotaIVA = 0.0;
   double quotaReeq = 0.0;
 };
 
-constexpr int kSlotsIVA = 10;
-constexpr int kSlotsImpresos = 6;
-
 struct ResumIVA {
-  std::array<SlotIVA, kSlotsIVA> taxes{};
-  int nombre = 0;
-  // Lines whose rate found no free slot; they are left out of the summary.
-  int liniesSenseSlot = 0;
+  QList<SlotIVA> taxes;
+  int nombre() const { return static_cast<int>(taxes.size()); }
 };
 
-// Customer invoices: quotas recomputed from the net bases, rounded to whole
-// units when the currency has no decimals.
+// A customer invoice line as its invoice posted it: the base net of the
+// header's discounts and the quotas of that base, all in working decimals.
+struct QuotesLinia {
+  double base = 0.0;
+  double quotaIVA = 0.0;
+  double quotaReeq = 0.0;
+};
+QuotesLinia quotesLinia(double base, double percentDescompte, int percentIVA, double percentReeq,
+                        int decimals);
+
+// Customer invoices: each line's quotas from its net base as its invoice
+// posted them (VAT and surcharge rounded together to the working decimals,
+// the VAT rounded, the surcharge what is left), added up by rate.
 ResumIVA CalcularResumIVAClients(const CriterisFactures& criteris, int decimals,
                                  QString* error = nullptr);
 // Supplier invoices: the stored quotas added up.
 ResumIVA CalcularResumIVAProv(const CriterisFactures& criteris, QString* error = nullptr);
 
 // The VAT formula fields of the VAT book by index (15 for Base0, 16 on for
-// the slots that carry VAT), from slots 1 to 6.
+// the slots that carry VAT), every slot of the summary.
 QMap<int, QString> formulesResumIVA(const ResumIVA& resum, const QString& moneda);
 
 // The whole number a typed bound begins with (0 when none), as the range

@@ -404,13 +404,14 @@ TEST_F(Factura, JournalEntryOfAnInvoiceBalancesAndMarksItPosted) {
   QStringList resum;
   for (const QStringList& l : linies)
     resum << QStringList{l[0], l[1], l[3], l[4], l[5], l[6], l[7], l[8], l[9], l[10]}.join(u'|');
-  EXPECT_EQ(resum, (QStringList{
-                       QStringLiteral("1|4300001|1.470,00|0|Fra 1 - 10/03/26|DOC|||1|"),
-                       QStringLiteral("2|7000001|0|1.000|VENDES (Fra 1)||P1|4300001|1|"),
-                       QStringLiteral("3|7050001|0|500|SERVEI DE MANTENIME (Fra 1)|||4300001|1|"),
-                       QStringLiteral("4|4770016|0|160,00|IVA Fra 1 - 10/03/26||||1|"),
-                       QStringLiteral("5|4770007|0|35,00|IVA Fra 1 - 10/03/26||||1|"),
-                       QStringLiteral("6|4751000|225|0|Retenció Fra 1 - 10/03/26|||4300001|1|")}));
+  EXPECT_EQ(
+      resum,
+      (QStringList{QStringLiteral("1|4300001|1.470,00|0|Fra 1 - 10/03/26|DOC|||1|"),
+                   QStringLiteral("2|7000001|0|1.000,00|VENDES (Fra 1)||P1|4300001|1|"),
+                   QStringLiteral("3|7050001|0|500,00|SERVEI DE MANTENIME (Fra 1)|||4300001|1|"),
+                   QStringLiteral("4|4770016|0|160,00|IVA Fra 1 - 10/03/26||||1|"),
+                   QStringLiteral("5|4770007|0|35,00|IVA Fra 1 - 10/03/26||||1|"),
+                   QStringLiteral("6|4751000|225|0|Retenció Fra 1 - 10/03/26|||4300001|1|")}));
   EXPECT_EQ(linies[3][kColDescripcio], QStringLiteral("IVA repercutit 16%"));
 
   Assentament a;
@@ -468,8 +469,8 @@ TEST_F(Factura, PaidAtOnceAddsSettlementAndCashLinesThatReloadIntoTheWindow) {
   carregarDeGraella(graella, proveidor(), 7, 2, r);
   carregarCapcalera(ctx, proveidor(), r);
   carregarVencimentsDesats(ctx, proveidor(), r);
-  EXPECT_EQ(r.Files[0].Base, QStringLiteral("100"));
-  EXPECT_EQ(r.Files[1].Base, QStringLiteral("50"));
+  EXPECT_EQ(r.Files[0].Base, QStringLiteral("100,00"));
+  EXPECT_EQ(r.Files[1].Base, QStringLiteral("50,00"));
   EXPECT_EQ(r.Files[0].IVA, QStringLiteral("16"));
   EXPECT_EQ(r.Files[0].Reeq, QStringLiteral("4"));
   EXPECT_EQ(r.Files[0].Quota, QStringLiteral("20,00"));
@@ -483,7 +484,7 @@ TEST_F(Factura, PaidAtOnceAddsSettlementAndCashLinesThatReloadIntoTheWindow) {
   EXPECT_EQ(QStringList(r.FormaPag.begin(), r.FormaPag.end()).join(QString()),
             QStringLiteral("02000030000000"));
   EXPECT_EQ(QStringList(r.Venci.begin(), r.Venci.begin() + 6).join(u'|'),
-            QStringLiteral("10/03/26|79|10/04/26|79,5||"));
+            QStringLiteral("10/03/26|79,00|10/04/26|79,50||"));
 }
 
 TEST_F(Factura, TypedNumberLoadsOnlyTheCustomersUnpostedInvoice) {
@@ -501,7 +502,7 @@ TEST_F(Factura, TypedNumberLoadsOnlyTheCustomersUnpostedInvoice) {
   x = DadesFactura::perDefecte(client());
   x.Factura = QStringLiteral("1");
   EXPECT_EQ(CarregarFactura(ctx, client(), x), QString());
-  EXPECT_EQ(x.Files[0].Base, QStringLiteral("100"));
+  EXPECT_EQ(x.Files[0].Base, QStringLiteral("100,00"));
   EXPECT_EQ(x.Files[0].IVA, QStringLiteral("16"));
   EXPECT_EQ(x.Retencio, QStringLiteral("15"));
   EXPECT_EQ(x.FormaPag[0], QStringLiteral("03"));
@@ -560,7 +561,7 @@ TEST_F(Factura, VatTypeOfALineIsThePairTheRateAloneOrOne) {
   carregarDeGraella({altra}, client(), 7, 2, r);
   carregarVencimentsDesats(ctx, client(), r);
   EXPECT_EQ(r.Files[0].Base, QString());
-  EXPECT_EQ(r.Venci[1], textPla(numero(d.Total)));
+  EXPECT_EQ(r.Venci[1], d.Total);
 }
 
 }  // namespace
@@ -819,9 +820,9 @@ TEST_F(FacturaDesada, AYearOfSurchargeInvoicesSummarisesTheVatPosted) {
   QString error;
   const invoices::ResumIVA r = invoices::CalcularResumIVAProv(c, &error);
   ASSERT_EQ(error, QString());
-  ASSERT_EQ(r.nombre, 3);
+  ASSERT_EQ(r.nombre(), 3);
   double resum = 0;
-  for (int i = 0; i < r.nombre; ++i) resum += r.taxes[i].quotaIVA + r.taxes[i].quotaReeq;
+  for (int i = 0; i < r.nombre(); ++i) resum += r.taxes[i].quotaIVA + r.taxes[i].quotaReeq;
   EXPECT_DOUBLE_EQ(data::arrodonir(resum, 2), data::arrodonir(posat, 2));
 
   // Every row of the expense book adds up: purchases plus VAT is the total.
@@ -842,6 +843,123 @@ TEST_F(FacturaDesada, AYearOfSurchargeInvoicesSummarisesTheVatPosted) {
         << q.value(0).toString().toStdString();
   }
   EXPECT_EQ(files, 60);
+}
+
+}  // namespace
+
+namespace {
+
+// In whole units a typed fraction is rounded once, in the box: base, quota,
+// total, due item, header and journal lines all carry the same amounts.
+TEST_F(FacturaDesada, WholeUnitsRoundTheBaseWhereItIsTyped) {
+  estat().DecimalsTreball = 0;
+  ctx = ContextFactures::deEstat();
+  DadesFactura d = DadesFactura::perDefecte(client());
+  d.Files[0].Subcompte = QStringLiteral("7000001");
+  d.Files[0].Base = QStringLiteral("100,5");
+  d.Files[0].IVA = QStringLiteral("21");
+  sortirIVA(d, 0, true, 7, 0);
+  sortirBase(d, 0, 0);
+  CalcularTotalFactura(d, 0);
+  EXPECT_EQ(d.Files[0].Base, QStringLiteral("101"));
+  EXPECT_EQ(d.Files[0].Quota, QStringLiteral("21"));
+  EXPECT_EQ(d.Total, QStringLiteral("122"));
+  EXPECT_EQ(d.Venci[1], QStringLiteral("122"));
+  ASSERT_TRUE(DesarFactura(ctx, client(), d));
+  EXPECT_DOUBLE_EQ(client("BaseImposable1", 1).toDouble(), 101);
+  const Desat s = desat(true, d.Factura);
+  EXPECT_DOUBLE_EQ(s.total, 122);
+  EXPECT_DOUBLE_EQ(s.items, 122);
+
+  // A box filled without leaving it still reaches the lines rounded.
+  DadesFactura x = DadesFactura::perDefecte(client());
+  x.Files[0].Subcompte = QStringLiteral("7000001");
+  x.Files[0].Base = QStringLiteral("100,5");
+  CalcularTotalFactura(x, 0);
+  EXPECT_EQ(x.Total, QStringLiteral("101"));
+  QStringList actual(kColumnesLinia);
+  actual[kColSubcompte] = QStringLiteral("4300001");
+  const QList<QStringList> linies =
+      liniesAssentament(ctx, client(), x, 1, actual, [](const QString&) { return QString(); });
+  ASSERT_EQ(linies.size(), 2);
+  EXPECT_EQ(linies[0][kColDeure], QStringLiteral("101"));
+  EXPECT_EQ(linies[1][kColHaver], QStringLiteral("101"));
+}
+
+// A surcharge of 5,2 % is computed, stored, posted and reloaded as 5,2; its
+// VAT subaccount keeps the whole part in its code.
+TEST_F(FacturaDesada, SurchargeRatesKeepTheirDecimals) {
+  struct Cas {
+    bool cli;
+    const char* reeq;
+  } casos[] = {{false, "5,2"}, {true, "5.2"}};
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.cli);
+    const TercerFactura t = c.cli ? client() : proveidor();
+    DadesFactura d = DadesFactura::perDefecte(t);
+    d.Files[0].Subcompte = c.cli ? QStringLiteral("7000001") : QStringLiteral("6000001");
+    d.Files[0].Base = QStringLiteral("800");
+    d.Files[0].IVA = QStringLiteral("21");
+    sortirIVA(d, 0, c.cli, 7, 2);
+    d.Files[0].Reeq = QString::fromLatin1(c.reeq);
+    sortirReeq(d, 0, c.cli, 7, 2);
+    CalcularTotalFactura(d, 2);
+    EXPECT_EQ(d.Files[0].Reeq, QStringLiteral("5,2"));
+    EXPECT_EQ(d.Files[0].Quota, QStringLiteral("209,60"));
+    EXPECT_EQ(d.Files[0].SubcompteIVA,
+              c.cli ? QStringLiteral("4770521") : QStringLiteral("4720521"));
+    EXPECT_EQ(d.Total, QStringLiteral("1.009,60"));
+    ASSERT_EQ(comprovarFactura(ctx, d), QString());
+    ASSERT_TRUE(DesarFactura(ctx, t, d));
+    const QString taula = c.cli ? QStringLiteral("Històric Factures Clients")
+                                : QStringLiteral("Històric Factures Proveïdors");
+    EXPECT_DOUBLE_EQ(camp(taula, QStringLiteral("%Reeq1"), 1).toDouble(), 5.2);
+    if (!c.cli) {
+      EXPECT_DOUBLE_EQ(camp(taula, QStringLiteral("ImportIVA1"), 1).toDouble(), 168);
+      EXPECT_DOUBLE_EQ(camp(taula, QStringLiteral("ImportReeq1"), 1).toDouble(), 41.6);
+    }
+
+    // Reloaded from the journal lines and the header.
+    QStringList actual(kColumnesLinia);
+    actual[kColSubcompte] = t.Subc;
+    QList<QStringList> graella =
+        liniesAssentament(ctx, t, d, 1, actual, [](const QString&) { return QString(); });
+    graella << QStringList(kColumnesLinia);
+    DadesFactura r = DadesFactura::perDefecte(t);
+    r.Factura = QStringLiteral("1");
+    carregarDeGraella(graella, t, 7, 2, r);
+    carregarCapcalera(ctx, t, r);
+    EXPECT_EQ(r.Files[0].Reeq, QStringLiteral("5,2"));
+    EXPECT_EQ(r.Files[0].Quota, QStringLiteral("209,60"));
+  }
+  // A whole rate stored before reads as it was.
+  ASSERT_TRUE(data::executar(
+      facturacio(),
+      QStringLiteral(
+          "INSERT INTO \"Històric Factures Clients\" (\"Empresa\", \"Factura\", \"Esp\", "
+          "\"Data\", \"CodiDeClient\", \"BaseImposable1\", \"%IVA1\", \"%Reeq1\") "
+          "VALUES (1, 30, 0, '2026-03-01', 4300001, 100, 16, 4)")));
+  DadesFactura x = DadesFactura::perDefecte(client());
+  x.Factura = QStringLiteral("30");
+  EXPECT_EQ(CarregarFactura(ctx, client(), x), QString());
+  EXPECT_EQ(x.Files[0].Reeq, QStringLiteral("4"));
+  EXPECT_EQ(x.Files[0].Base, QStringLiteral("100,00"));
+}
+
+TEST_F(Factura, AcceptanceRefusesABaseOrRateThatIsNoAmount) {
+  const DadesFactura d = factura(client(), {{"100", "16"}, {"50", "7"}});
+  ASSERT_EQ(comprovarFactura(ctx, d), QString());
+  const std::function<void(DadesFactura&)> canvis[] = {
+      [](DadesFactura& x) { x.Files[1].Base = QStringLiteral("1,2,3"); },
+      [](DadesFactura& x) { x.Files[1].IVA = QStringLiteral(",,"); },
+      [](DadesFactura& x) { x.Files[1].Reeq = QStringLiteral("1..5"); }};
+  for (const auto& canvi : canvis) {
+    DadesFactura x = d;
+    canvi(x);
+    EXPECT_EQ(
+        comprovarFactura(ctx, x),
+        QStringLiteral("La base imposable 2 té un import o un percentatge que no és numèric."));
+  }
 }
 
 }  // namespace

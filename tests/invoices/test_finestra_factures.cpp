@@ -239,7 +239,7 @@ TEST_F(FinestraFactures, TypingTheNumberOfANewInvoiceKeepsWhatWasEntered) {
     const QString forma = f->findChild<QLineEdit*>(QStringLiteral("TxtFPag(0)"))->text();
     teclejar(f.get(), 0, QString::fromLatin1(c.numero), 29);
     EXPECT_EQ(caixa(f.get(), 0)->text(), QString::fromLatin1(c.numero));
-    EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("1000"));
+    EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(caixa(f.get(), 6)->text(), QStringLiteral("16"));
     EXPECT_EQ(caixa(f.get(), 19)->text(), c.cli ? QStringLiteral("0") : QStringLiteral("4"));
     EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("TxtFPag(0)"))->text(), forma);
@@ -274,7 +274,54 @@ TEST_F(FinestraFactures, ANumberThatIsNoWholeNumberIsRefusedSayingWhy) {
   EXPECT_EQ(missatges,
             QStringList{QStringLiteral("Tessimor|") + invoices::kNumeroFacturaIncorrecte});
   EXPECT_EQ(caixa(f.get(), 0)->text(), QString());
-  EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("250"));
+  EXPECT_EQ(caixa(f.get(), 5)->text(), QStringLiteral("250,00"));
+}
+
+}  // namespace
+
+namespace {
+
+// Amounts typed with the keypad's point, a text that is no amount, a
+// surcharge with decimals, and the due items in one form on reload.
+TEST_F(FinestraFactures, AmountsReadOnceAndShowInTheWorkingForm) {
+  ASSERT_TRUE(data::executar(
+      facturacio(),
+      QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", \"FormaPagament\") "
+                     "VALUES (1, 4300001, '02000030000000')")));
+  obrirDiari();
+  QStringList vist;
+  quanModal([&](QWidget* f) {
+    teclejar(f, 4, QStringLiteral("7000001"), 5);
+    teclejar(f, 5, QStringLiteral("1234.56"), 6);
+    teclejar(f, 6, QStringLiteral("21"), 19);
+    teclejar(f, 19, QStringLiteral("5,2"), 29);
+    vist << caixa(f, 5)->text() << caixa(f, 19)->text() << caixa(f, 7)->text()
+         << caixa(f, 8)->text() << text(f, "lbTotal") << text(f, "teVenci(1)")
+         << text(f, "teVenci(3)");
+    // No amount: refused, kept for correcting, and the focus stays.
+    teclejar(f, 10, QStringLiteral("1,2,3"), 11);
+    EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor|Ha de ser un valor numèric")});
+    EXPECT_EQ(caixa(f, 10)->text(), QStringLiteral("1,2,3"));
+    EXPECT_TRUE(caixa(f, 10)->hasFocus());
+    EXPECT_EQ(text(f, "lbTotal"), QStringLiteral("1.558,01"));
+    caixa(f, 10)->clear();
+    caixa(f, 29)->setFocus();
+    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("btAceptar")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(EntrarFactura(*w));
+  EXPECT_EQ(vist.join(u'|'), QStringLiteral("1.234,56|5,2|4770521|323,45|1.558,01|779,00|779,01"));
+  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("1.234,56"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("323,45"));
+
+  vist.clear();
+  quanModal([&](QWidget* f) {
+    vist << caixa(f, 5)->text() << caixa(f, 19)->text() << caixa(f, 8)->text()
+         << text(f, "teVenci(1)") << text(f, "teVenci(3)");
+    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("btCancelar")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(EntrarFactura(*w));
+  EXPECT_EQ(vist.join(u'|'), QStringLiteral("1.234,56|5,2|323,45|779,00|779,01"));
+  EXPECT_EQ(missatges.size(), 1);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class InformesFactures : public tessimor::test::BaseDadesTest {
   struct Linia {
     double base;
     int iva;
-    int reeq = 0;
+    double reeq = 0;
   };
 
   void client(int factura, const char* data, std::initializer_list<Linia> linies, int dte = 0,
@@ -121,7 +121,7 @@ TEST_F(InformesFactures, CustomerVatSummaryByRateIsExactToTheCent) {
   client(4, "2026-03-20", {{300, 0}, {0, 33}});
   const invoices::ResumIVA r =
       invoices::CalcularResumIVAClients(criteris(true, {2026, 1, 1}, {2026, 3, 31}), 2);
-  ASSERT_EQ(r.nombre, 3);
+  ASSERT_EQ(r.nombre(), 3);
   EXPECT_EQ(r.taxes[0].percentIVA, 16);
   EXPECT_EQ(r.taxes[0].percentReeq, 4);  // the last line added to the slot
   EXPECT_NEAR(r.taxes[0].base, 1130.0, 1e-9);
@@ -148,7 +148,7 @@ TEST_F(InformesFactures, CustomerSummaryRoundsToWholeUnitsWithoutDecimals) {
   client(2, "2026-01-11", {{100.5, 10}});
   client(3, "2026-01-12", {{-100.5, 4}}, 0, 0, false, false, -104.52);
   const invoices::ResumIVA r = invoices::CalcularResumIVAClients(criteris(true), 0);
-  ASSERT_EQ(r.nombre, 3);
+  ASSERT_EQ(r.nombre(), 3);
   EXPECT_EQ(r.taxes[0].base, 930.0);
   EXPECT_EQ(r.taxes[0].quotaIVA, 149.0);
   EXPECT_EQ(r.taxes[1].base, 101.0);
@@ -185,7 +185,7 @@ TEST_F(InformesFactures, CustomerCriteriaSelectSeriesSettlementRangesAndMinimum)
     CriterisFactures c = criteris(true);
     cas.ajust(c);
     const invoices::ResumIVA r = invoices::CalcularResumIVAClients(c, 2);
-    ASSERT_EQ(r.nombre, 1);
+    ASSERT_EQ(r.nombre(), 1);
     EXPECT_NEAR(r.taxes[0].base, cas.base, 1e-9);
   }
 }
@@ -195,7 +195,7 @@ TEST_F(InformesFactures, SupplierSummaryAddsStoredQuotasAndSkipsZeroBases) {
             1140);
   proveidor(2, "2026-02-02", {{100, 0, "VARIS", 7, 7.01}, {10, 0, "VARIS", 16, 1.61}}, 118.62);
   const invoices::ResumIVA r = invoices::CalcularResumIVAProv(criteris(false));
-  ASSERT_EQ(r.nombre, 2);
+  ASSERT_EQ(r.nombre(), 2);
   EXPECT_EQ(r.taxes[0].percentIVA, 16);
   EXPECT_NEAR(r.taxes[0].base, 960.0, 1e-9);
   EXPECT_NEAR(r.taxes[0].quotaIVA, 153.61, 1e-9);
@@ -204,35 +204,52 @@ TEST_F(InformesFactures, SupplierSummaryAddsStoredQuotasAndSkipsZeroBases) {
   EXPECT_NEAR(r.taxes[1].quotaIVA, 7.01, 1e-9);
 }
 
-TEST_F(InformesFactures, ElevenRatesFillTenSlotsAndOnlySixReachTheReport) {
-  for (int i = 0; i < 11; ++i) client(i + 1, "2026-05-05", {{100, i + 1}});
+TEST_F(InformesFactures, EveryRateOfThePeriodReachesTheReport) {
+  // Eleven rates and a zero rate: each one a slot, each slot its fields.
+  double carregat = 0;
+  for (int i = 0; i < 11; ++i) {
+    client(i + 1, "2026-05-05", {{100, i + 1}});
+    carregat += i + 1;
+  }
+  client(12, "2026-05-06", {{50, 0}});
   const invoices::ResumIVA r = invoices::CalcularResumIVAClients(criteris(true), 2);
-  EXPECT_EQ(r.nombre, 10);
-  EXPECT_EQ(r.liniesSenseSlot, 1);
+  ASSERT_EQ(r.nombre(), 12);
+  double quotes = 0;
+  for (const invoices::SlotIVA& s : r.taxes) quotes += s.quotaIVA;
+  EXPECT_DOUBLE_EQ(quotes, carregat);
   const QMap<int, QString> f = invoices::formulesResumIVA(r, QStringLiteral("EUR"));
-  EXPECT_EQ(f.size(), 12);
-  EXPECT_EQ(f.lastKey(), 27);
+  EXPECT_EQ(f.size(), 23);
+  EXPECT_EQ(f.value(15), QStringLiteral("Base0=' BASE IMPOSABLE (Sense IVA) : 50EUR'"));
+  EXPECT_EQ(f.value(37), QStringLiteral("Iva11=' IVA  : 11%  IMPORT: 11EUR'"));
 }
 
-TEST_F(InformesFactures, AmortisationOfThePeriodCountsDaysAsTheBookDoes) {
+TEST_F(InformesFactures, AmortisationOfThePeriodIsTheYearsAmountForTheDaysHeldRoundedOnce) {
   struct Cas {
     QDate compra;
     int anys;
+    double cost;
     QDate inici, fi;
+    int decimals;
     double esperat;
   };
   const Cas casos[] = {
-      {{2024, 6, 1}, 5, {2026, 1, 1}, {2026, 12, 31}, 98.28},
-      {{2024, 6, 1}, 5, {2026, 4, 1}, {2026, 6, 30}, 48.60},
-      {{2026, 3, 15}, 5, {2026, 1, 1}, {2026, 12, 31}, 78.57},
-      {{2019, 1, 1}, 5, {2026, 1, 1}, {2026, 12, 31}, 0.0},
-      {{2027, 1, 1}, 5, {2026, 1, 1}, {2026, 12, 31}, 0.0},
-      {{2026, 5, 10}, 5, {2026, 1, 1}, {2026, 3, 31}, 0.0},  // bought after the period
+      // A whole year is the annual amount, in a common and in a leap year.
+      {{2024, 6, 1}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 100.0},
+      {{2024, 6, 1}, 5, 1000, {2028, 1, 1}, {2028, 12, 31}, 2, 100.0},
+      {{2024, 6, 1}, 5, 1000, {2026, 4, 1}, {2026, 6, 30}, 2, 49.59},   // 181 days from 1 January
+      {{2026, 3, 15}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 80.0},  // 292 days
+      {{2019, 1, 1}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 0.0},
+      {{2027, 1, 1}, 5, 1000, {2026, 1, 1}, {2026, 12, 31}, 2, 0.0},
+      {{2026, 5, 10}, 5, 1000, {2026, 1, 1}, {2026, 3, 31}, 2, 0.0},  // bought after the period
+      // Whole units: no daily amount rounded to a unit before it is multiplied.
+      {{2024, 6, 1}, 5, 2000, {2026, 1, 1}, {2026, 12, 31}, 0, 200.0},
+      {{2026, 7, 1}, 5, 800, {2026, 1, 1}, {2026, 12, 31}, 0, 40.0},  // 80 x 184 / 365
   };
   for (const Cas& c : casos) {
-    SCOPED_TRACE(c.compra.toString(Qt::ISODate).toStdString());
-    EXPECT_NEAR(invoices::amortitzacioPeriode(c.compra, c.anys, 1000, 10, c.inici, c.fi, 2),
-                c.esperat, 1e-9);
+    SCOPED_TRACE(c.compra.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.cost));
+    EXPECT_NEAR(
+        invoices::amortitzacioPeriode(c.compra, c.anys, c.cost, 10, c.inici, c.fi, c.decimals),
+        c.esperat, 1e-9);
   }
 }
 
@@ -278,15 +295,15 @@ TEST_F(InformesFactures, ExpenseBookRowsInTemporal) {
   lloguers[3] = QStringLiteral("10,00");
   QStringList res = e.mid(0, 9);
   QStringList amort = e.mid(0, 9);
-  amort[7] = QStringLiteral("4,32");  // 16 days of March at 0.27
+  amort[7] = QStringLiteral("4,66");  // 17 days of March
   QStringList amort2 = e.mid(0, 9);
-  amort2[7] = QStringLiteral("24,03");  // 89 days from 1 January
+  amort2[7] = QStringLiteral("24,66");  // 90 days from 1 January
   const QList<QStringList> esperat{
-      fila({"01/02/2026", "7", "B123", "MAGATZEM"}, compres, {"22,40", "0,00", "162,40"}),
-      fila({"03/02/2026", "8", "", ""}, res, {"210,00", "0,00", "210,00"}),
-      fila({"04/02/2026", "E 9", "B123", "MAGATZEM"}, lloguers, {"0,00", "1,90", "8,10"}),
-      fila({"31/03/26", "A1/24", "B123", "MAGATZEM"}, amort2, {"0,00", "0,00", "24,03"}),
-      fila({"31/03/26", "A1/26", "B123", "MAGATZEM"}, amort, {"0,00", "0,00", "4,32"}),
+      fila({"01/02/26", "7", "B123", "MAGATZEM"}, compres, {"22,40", "0,00", "162,40"}),
+      fila({"03/02/26", "8", "", ""}, res, {"210,00", "0,00", "210,00"}),
+      fila({"04/02/26", "E 9", "B123", "MAGATZEM"}, lloguers, {"0,00", "1,90", "8,10"}),
+      fila({"31/03/26", "A1/24", "B123", "MAGATZEM"}, amort2, {"0,00", "0,00", "24,66"}),
+      fila({"31/03/26", "A1/26", "B123", "MAGATZEM"}, amort, {"0,00", "0,00", "4,66"}),
   };
   EXPECT_EQ(filesTemporal(), esperat);
 }
@@ -450,6 +467,39 @@ TEST_F(InformesFactures, SupplierVatBookShowsEachInvoicesTaxNumberAndVatLines) {
   EXPECT_EQ(*(fila + 3), QStringList{"RESUM PER TIPUS D'IVA"});
   EXPECT_EQ(*(fila + 4), (QStringList{b, b, b, "Tipus 10%", "200,00", "10%", "20,00", b, b}));
   EXPECT_EQ(*(fila + 5), (QStringList{b, b, b, "Tipus 21%", "900,00", "21%", "189,00", b, b}));
+}
+
+// The customer book prints the quotas posted: VAT and surcharge rounded
+// together, the VAT rounded, the surcharge what is left; so do the summary
+// and the totals, and the surcharge rate keeps its decimals.
+TEST_F(InformesFactures, CustomerVatBookPrintsTheQuotasPosted) {
+  estat().DecimalsTreball = 0;
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", "
+                                   "\"Nom\", \"nif\") VALUES (1, 4300001, 'CLIENT SA', 'B1')")));
+  // 150 at 21 % + 5,2 %: 39,3 posted as 39, of which 32 VAT (31,5) and 7.
+  client(1, "2026-02-10", {{150, 21, 5.2}}, 0, 0, false, false, 189);
+  client(2, "2026-02-11", {{150, 21, 5.2}}, 0, 0, false, false, 189);
+  const invoices::ResumIVA r = invoices::CalcularResumIVAClients(criteris(true), 0);
+  ASSERT_EQ(r.nombre(), 1);
+  EXPECT_EQ(r.taxes[0].quotaIVA, 64.0);
+  EXPECT_EQ(r.taxes[0].quotaReeq, 14.0);
+
+  invoices::ParametresLlistat p;
+  p.resumIVA = true;
+  p.criteris = criteris(true);
+  p.moneda = QStringLiteral("EUR");
+  p.dadesEmpresa = 1;
+  const Files f = filesLlibre(invoices::fitxerLlistat(p), invoices::formulesLlistat(p), 3);
+  const QString b;
+  const auto fila = std::find_if(f.begin(), f.end(), [](const QStringList& x) {
+    return x.size() > 1 && x.at(1) == QLatin1String("1");
+  });
+  ASSERT_NE(fila, f.end());
+  EXPECT_EQ(*fila, (QStringList{"10/02/26", "1", "B1", "CLIENT SA", "150", "21%", "32", "5,2%", "7",
+                                "0", "189"}));
+  EXPECT_EQ(*(fila + 2), (QStringList{b, b, b, "TOTALS EUR", "300", b, "64", b, "14", "0", "378"}));
+  EXPECT_EQ(*(fila + 4), (QStringList{b, b, b, "Tipus 21%", "300", "21%", "64", "5,2%", "14"}));
 }
 
 }  // namespace

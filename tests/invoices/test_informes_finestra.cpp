@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -11,7 +15,9 @@
 #include "invoices/InformesFactures.h"
 #include "invoices/InformesFacturesLogica.h"
 #include "platform/reports/Informe.h"
+#include "shell/Comu.h"
 #include "shell/Estat.h"
+#include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
 #include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
@@ -149,6 +155,71 @@ TEST_F(FinestraInformes, VatBookPrintsPerInvoiceWithTheSummaryFields) {
   EXPECT_TRUE(trobat);
 }
 
+TEST_F(FinestraInformes, SevenRatesAllReachTheVatBooksSummary) {
+  const int taxes[] = {21, 10, 4, 0, 5, 16, 7};
+  double carregat = 0;
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(::data::executar(
+        facturacio(),
+        QStringLiteral("INSERT INTO \"Històric Factures Clients\" (\"Empresa\", \"Factura\", "
+                       "\"Esp\", \"Data\", \"CodiDeClient\", \"TotalFactura\", \"Cobrada\", "
+                       "\"BaseImposable1\", \"%IVA1\", \"%Reeq1\") VALUES (1, ?, 0, '2026-02-01', "
+                       "4300001, ?, 0, 100, ?, 0)"),
+        {i + 1, 100 + taxes[i], taxes[i]}));
+    carregat += taxes[i];
+  }
+  auto v = obrir(QStringLiteral("IVARepercutit"));
+  v->acceptar();
+  const informes::Impressio& imp = informes::darreraImpressio();
+  ASSERT_EQ(imp.fitxer, QStringLiteral("facturesclientsiva.rpt"));
+  EXPECT_EQ(imp.formules.value(15), QStringLiteral("Base0=' BASE IMPOSABLE (Sense IVA) : 100EUR'"));
+  double resum = 0;
+  int ives = 0;
+  for (const QString& f : imp.formules) {
+    static const QRegularExpression kIva(
+        QStringLiteral("^Iva\\d+=' IVA  : \\d+%  IMPORT: (\\d+)EUR'$"));
+    const QRegularExpressionMatch m = kIva.match(f);
+    if (!m.hasMatch()) continue;
+    ++ives;
+    resum += m.captured(1).toDouble();
+  }
+  EXPECT_EQ(ives, 6);
+  EXPECT_EQ(resum, carregat);
+  EXPECT_EQ(imp.formules.value(27), QStringLiteral("Iva6=' IVA  : 7%  IMPORT: 7EUR'"));
+}
+
+// Inside the main window, as the user has it: Alt and the button's letter
+// press it, the menu bar's "&Arxiu" notwithstanding.
+TEST_F(FinestraInformes, ItsButtonsAnswerTheirAltKeys) {
+  estat().Historic = u'N';
+  setPasClau([] { return true; });
+  auto principal = std::make_unique<MDIPrincipal>();
+  principal->Carregar();
+  principal->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+  QPointer<InformesFactures> v = new InformesFactures;
+  v->Engegar(QStringLiteral("IVARepercutit"));
+  MostrarFilla(v);
+  EXPECT_EQ(fill<QPushButton>(v, "btAceptar")->text(), QStringLiteral("&Acceptar"));
+  EXPECT_EQ(fill<QPushButton>(v, "btTancar")->text(), QStringLiteral("&Cancelar"));
+  const auto tecla = [&](Qt::Key k) {
+    fill<QLineEdit>(v, "teTitol")->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier);
+    QCoreApplication::processEvents();
+  };
+  informes::oblidarDarreraImpressio();
+  tecla(Qt::Key_A);
+  EXPECT_EQ(informes::darreraImpressio().fitxer, QStringLiteral("facturesclientsiva.rpt"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no menu opened
+  tecla(Qt::Key_C);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(v.isNull() || !v->isVisible());
+  principal.reset();
+  setPasClau({});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(FinestraInformes, DatesOutsideTheWorkingYearPrintNothing) {
   auto v = obrir(QStringLiteral("Ingressos"));
   informes::oblidarDarreraImpressio();
@@ -181,7 +252,7 @@ TEST_F(FinestraInformes, ExpenseBookPrintsTheRowsOfTemporal) {
   bool trobat = false;
   for (const informes::Pagina& p : imp.pagines)
     for (const QStringList& fila : p.files())
-      if (fila.contains(QStringLiteral("50,00")) && fila.contains(QStringLiteral("01/03/2026")))
+      if (fila.contains(QStringLiteral("50,00")) && fila.contains(QStringLiteral("01/03/26")))
         trobat = true;
   EXPECT_TRUE(trobat);
 }
