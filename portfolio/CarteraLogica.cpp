@@ -434,6 +434,10 @@ Refus validarReserva(const ContextCartera& ctx, const DadesReserva& d) {
   if (data.isValid() && data.year() != ctx.AnyTreball)
     return {kTitolTessimor,
             QStringLiteral("L'Any de treball es diferent al de la data de registre.")};
+  // An interest typed that is no amount is refused, never booked as none.
+  if (!d.TPInteres.trimmed().isEmpty() && !data::llegirImport(d.TPInteres))
+    return {kTitolVeltara,
+            QStringLiteral("L'import dels interessos no és correcte: ") + d.TPInteres.trimmed()};
   auto existeix = [&](const QString& codi) {
     return data::valor(ctx.Comptabilitat,
                        QStringLiteral("SELECT COUNT(*) FROM \"Pla\" WHERE \"Empresa\" = ? AND "

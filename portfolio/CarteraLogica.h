@@ -151,8 +151,8 @@ QList<LiniaReserva> liniesDescompte(const Venciment& v, const DadesReserva& d, i
 
 // The dialog's checks before anything is written; empty when they pass. One
 // of the two actions must be chosen: a booking that posts nothing marks
-// nothing. The cash subaccount is checked whenever a line uses it: for
-// discounted bills, only the interest lines do.
+// nothing. An interest typed must be an amount. The cash subaccount is checked
+// whenever a line uses it: for discounted bills, only the interest lines do.
 struct Refus {
   QString Titol;
   QString Missatge;

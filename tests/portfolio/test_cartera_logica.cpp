@@ -248,6 +248,19 @@ TEST_F(CarteraTest, Validacio) {
   d.TPInteres = QStringLiteral("3");
   d.Interessos = QStringLiteral("6269999");
   EXPECT_FALSE(validarReserva(ctx, d).buit());
+  // An interest that is no amount is refused, not booked as none.
+  d.SubcCaixa = QStringLiteral("5700000");
+  d.Interessos = QStringLiteral("6260000");
+  for (const char* text : {"12,5.3", "abc", "1.23.4"}) {
+    d.TPInteres = QString::fromLatin1(text);
+    EXPECT_EQ(validarReserva(ctx, d).Missatge,
+              QStringLiteral("L'import dels interessos no és correcte: ") + d.TPInteres)
+        << text;
+  }
+  for (const char* text : {"", " ", "0", "12.5", "1.234,5"}) {
+    d.TPInteres = QString::fromLatin1(text);
+    EXPECT_TRUE(validarReserva(ctx, d).buit()) << text;
+  }
 }
 
 TEST_F(CarteraTest, CobramentDeDosVenciments) {
