@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -52,6 +53,9 @@ const Columna kColumnes[] = {
 };
 constexpr int kNumColumnes = static_cast<int>(std::size(kColumnes));
 
+// Numbers and amounts stand right-aligned: invoice, instalment, amount, interest.
+bool esXifra(int columna) { return columna == 0 || columna == 5 || columna == 7 || columna == 14; }
+
 QString siNo(bool b) { return b ? QStringLiteral("Sí") : QStringLiteral("No"); }
 
 QString import(double v, int decimals) {
@@ -67,6 +71,25 @@ class SeleccionarEnEntrar : public QObject {
       if (auto* caixa = qobject_cast<QLineEdit*>(o))
         QTimer::singleShot(0, caixa, &QLineEdit::selectAll);
     return false;
+  }
+};
+
+// Space or Ctrl+Space on the grid toggles the current row in the selection;
+// the arrows move, with Shift extending the range.
+class TriarFilaAmbTeclat : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() != Qt::Key_Space || (mods != Qt::NoModifier && mods != Qt::ControlModifier))
+      return false;
+    auto* grid = qobject_cast<QTableWidget*>(o);
+    if (!grid || !grid->currentIndex().isValid()) return true;
+    grid->selectionModel()->select(grid->currentIndex(),
+                                   QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    return true;
   }
 };
 
@@ -117,16 +140,15 @@ Cartera::Cartera(QWidget* pare) : QWidget(pare), ctx_(ContextCartera::deEstat())
   }
   for (QLineEdit* e : {teClientI_, teClientF_}) e->setMaxLength(qMax(1, ctx_.Digits));
   auto* seleccionar = new SeleccionarEnEntrar(this);
-  for (QLineEdit* e : std::initializer_list<QLineEdit*>{teDataI_, TeDataF_, teDataVI_, teDataVF_,
-                                                        teFacturaI_, teFacturaF_})
-    e->installEventFilter(seleccionar);
+  // The date boxes select their text themselves.
+  for (QLineEdit* e : {teFacturaI_, teFacturaF_}) e->installEventFilter(seleccionar);
   auto* pic0 = nou(new PicBuscar(this), "picBuscarS_0");
   auto* pic1 = nou(new PicBuscar(this), "picBuscarS_1");
   auto* btActualitzar = nou(new QPushButton(QStringLiteral("···"), this), "btActualitzar");
   btActualitzar->setToolTip(QStringLiteral("Actualitzar criteris"));
   auto* btPI = nou(new QPushButton(QStringLiteral("···"), this), "btPI");
   btPI->setToolTip(QStringLiteral("Busca de nou parametres inicials "));
-  auto* btCobrar = nou(new QPushButton(QStringLiteral("Marcar"), this), "btCobrar");
+  auto* btCobrar = nou(new QPushButton(QStringLiteral("&Marcar"), this), "btCobrar");
   btCobrar->setToolTip(QStringLiteral(
       "Actualitzar com a pagat, cobrats o descomptats  els venciments seleccionats"));
   auto* btSortir = nou(new QPushButton(QStringLiteral("Sortir"), this), "btSortir");
@@ -138,6 +160,10 @@ Cartera::Cartera(QWidget* pare) : QWidget(pare), ctx_(ContextCartera::deEstat())
   dbgCartera_->setSelectionBehavior(QAbstractItemView::SelectRows);
   dbgCartera_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   dbgCartera_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid; the keys inside it choose rows.
+  dbgCartera_->setTabKeyNavigation(false);
+  dbgCartera_->installEventFilter(new TriarFilaAmbTeclat(dbgCartera_));
+  dbgCartera_->setWordWrap(false);
   for (int i = 0; i < kNumColumnes; ++i)
     dbgCartera_->setHorizontalHeaderItem(
         i, new QTableWidgetItem(QString::fromUtf8(kColumnes[i].titol)));
@@ -282,10 +308,14 @@ void Cartera::ActualitzarCriteris() {
                           v.TipusPagament};
     for (int i = 0; i < kNumColumnes; ++i) {
       auto* item = new QTableWidgetItem(cel.at(i));
-      if (i == 0 || i == 5 || i == 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (esXifra(i)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       dbgCartera_->setItem(r, i, item);
     }
   }
+  // Names on one line, as wide as the longest listed.
+  dbgCartera_->resizeColumnToContents(3);
+  dbgCartera_->setColumnWidth(
+      3, qMax(dbgCartera_->columnWidth(3), dbgCartera_->fontMetrics().averageCharWidth() * 30));
   lbTotal_->setText(import(totalCartera(ctx_, c), ctx_.Decimals));
 }
 

@@ -3,11 +3,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "data/BaseDades.h"
+#include "data/Import.h"
 #include "journal/AnyTancat.h"
 #include "journal/Saldos.h"
 #include "shell/Conversor.h"
@@ -334,8 +336,27 @@ QString comprovarSeleccio(const ContextCartera& ctx, const QList<Venciment>& ite
 }
 
 double importInteres(const QString& text, int decimals) {
-  const std::optional<double> v = llegirImport(text);
-  return v ? data::arrodonir(*v, decimals) : 0.0;
+  return data::llegirImport(text, decimals).value_or(0.0);
+}
+
+QList<double> quotesInteres(double interes, const QList<Venciment>& items, int decimals) {
+  QList<double> r;
+  double pes = 0;
+  for (const Venciment& v : items) pes += std::fabs(data::arrodonir(v.Import, decimals));
+  double repartit = 0;
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    double quota;
+    if (i + 1 == items.size()) {
+      quota = data::arrodonir(interes - repartit, decimals);
+    } else {
+      const double part = pes > 0 ? std::fabs(data::arrodonir(items.at(i).Import, decimals)) / pes
+                                  : 1.0 / static_cast<double>(items.size());
+      quota = data::arrodonir(interes * part, decimals);
+    }
+    repartit = data::arrodonir(repartit + quota, decimals);
+    r << quota;
+  }
+  return r;
 }
 
 QString textImportCartera(const std::optional<double>& import, int decimals) {
@@ -357,11 +378,11 @@ QDate dataRegistre(const DadesReserva& d, const Venciment& v) {
   return typed.isValid() ? typed : v.DataVenciment;
 }
 
-QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, int digits,
-                                    int decimals) {
+QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, double interes,
+                                    int digits, int decimals) {
   QList<LiniaReserva> r;
   const bool c = d.DeClients;
-  const double import = v.Import;
+  const double import = data::arrodonir(v.Import, decimals);
   if (!v.Descomptat) {
     const QString prefix = c ? QStringLiteral("Cob. Fra ") : QStringLiteral("Pag. Fra ");
     r << linia(1, v.Codi, !c, import, prefix, v, false)
@@ -371,7 +392,7 @@ QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, i
     r << linia(1, compteEfectes(v, c, digits), !c, import, prefix, v, true)
       << linia(2, compteFix(QStringLiteral("5208"), digits), c, import, prefix, v, true);
   }
-  const double interes = importInteres(d.TPInteres, decimals);
+  interes = data::arrodonir(interes, decimals);
   if (interes != 0) {
     const QString prefix = QStringLiteral("Int.Cob.Fra ");
     r << linia(3, d.SubcCaixa, false, interes, prefix, v, true)
@@ -380,9 +401,10 @@ QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, i
   return r;
 }
 
-QList<LiniaReserva> liniesDescompte(const Venciment& v, const DadesReserva& d, int digits) {
+QList<LiniaReserva> liniesDescompte(const Venciment& v, const DadesReserva& d, int digits,
+                                    int decimals) {
   const bool c = d.DeClients;
-  const double import = v.Import;
+  const double import = data::arrodonir(v.Import, decimals);
   const QString efectes = QStringLiteral("Efectes Fra ");
   return {linia(1, v.Codi, !c, import, efectes, v, false),
           linia(2, compteEfectes(v, c, digits), c, import, efectes, v, true),
@@ -391,11 +413,31 @@ QList<LiniaReserva> liniesDescompte(const Venciment& v, const DadesReserva& d, i
                 c ? QStringLiteral("Cob. Fra ") : QStringLiteral("Pag. Fra "), v, true)};
 }
 
+namespace {
+
+// The refusal of a booking with neither action chosen.
+QString senseAccio(const DadesReserva& d) {
+  QString opcions = d.DeClients ? QStringLiteral("\"Marcar com a cobrats i comptabilitzar\"")
+                                : QStringLiteral("\"Marcar com a pagats i comptabilitzar\"");
+  if (!d.Descomptats) opcions += QStringLiteral(" o \"Marcar com a descomptats i comptabilitzar\"");
+  return QStringLiteral(
+             "No s'ha triat cap acció: cal marcar %1. Sense cap acció no es comptabilitza ni es "
+             "marca cap venciment.")
+      .arg(opcions);
+}
+
+}  // namespace
+
 Refus validarReserva(const ContextCartera& ctx, const DadesReserva& d) {
+  if (!d.Marcar && !d.MarcarDescomptats) return {kTitolVeltara, senseAccio(d)};
   const QDate data = llegirData(d.DataR);
   if (data.isValid() && data.year() != ctx.AnyTreball)
     return {kTitolTessimor,
             QStringLiteral("L'Any de treball es diferent al de la data de registre.")};
+  // An interest typed that is no amount is refused, never booked as none.
+  if (!d.TPInteres.trimmed().isEmpty() && !data::llegirImport(d.TPInteres))
+    return {kTitolVeltara,
+            QStringLiteral("L'import dels interessos no és correcte: ") + d.TPInteres.trimmed()};
   auto existeix = [&](const QString& codi) {
     return data::valor(ctx.Comptabilitat,
                        QStringLiteral("SELECT COUNT(*) FROM \"Pla\" WHERE \"Empresa\" = ? AND "
@@ -425,7 +467,8 @@ namespace {
 
 // Writes and posts the entries of the scratch rows; throws on any failure.
 int escriureAssentaments(const ContextCartera& ctx, const DadesReserva& d,
-                         const QList<Venciment>& items, const ProgresReserva& progres) {
+                         const QList<Venciment>& items, const QList<double>& interessos,
+                         const ProgresReserva& progres) {
   std::map<int, std::unique_ptr<PlaComptes>> plans;
   QSqlQuery ins = preparar(
       ctx.Comptabilitat,
@@ -440,6 +483,7 @@ int escriureAssentaments(const ContextCartera& ctx, const DadesReserva& d,
   int n = 0;
   const int total = static_cast<int>(items.size());
   for (const Venciment& v : items) {
+    const double interes = interessos.at(n);
     const QDate data = dataRegistre(d, v);
     if (!data.isValid())
       throw Fallada{QStringLiteral("El venciment %1 no té data.").arg(etiquetaVenciment(v))};
@@ -451,9 +495,9 @@ int escriureAssentaments(const ContextCartera& ctx, const DadesReserva& d,
     maxim.finish();
     auto& pla = plans[any];
     if (!pla) pla = std::make_unique<PlaComptes>(ctx.Comptabilitat, ctx.Empresa, any, ctx.Decimals);
-    const QList<LiniaReserva> linies = d.MarcarDescomptats
-                                           ? liniesDescompte(v, d, ctx.Digits)
-                                           : liniesCobrament(v, d, ctx.Digits, ctx.Decimals);
+    const QList<LiniaReserva> linies =
+        d.MarcarDescomptats ? liniesDescompte(v, d, ctx.Digits, ctx.Decimals)
+                            : liniesCobrament(v, d, interes, ctx.Digits, ctx.Decimals);
     for (const LiniaReserva& l : linies) {
       QString error;
       if (!ActualitzarSaldosPla(*pla, l.Subcompte, data.month(), l.Deure, l.Haver, true, !v.Esp,
@@ -495,9 +539,9 @@ struct Desfer {
 // The new state of each due item, found by its key, and of its invoice once
 // no instalment is open. An item that is gone, or no longer open, throws.
 Desfer marcarVenciments(const ContextCartera& ctx, const DadesReserva& d,
-                        const QList<Venciment>& items, const ProgresReserva& progres) {
+                        const QList<Venciment>& items, const QList<double>& interessos,
+                        const ProgresReserva& progres) {
   Desfer desfer;
-  const double interes = importInteres(d.TPInteres, ctx.Decimals);
   QStringList columnes;
   for (const QString& c : campsEstat()) columnes << u'"' + c + u'"';
   QSqlQuery abans =
@@ -530,6 +574,7 @@ Desfer marcarVenciments(const ContextCartera& ctx, const DadesReserva& d,
   int n = 0;
   const int total = static_cast<int>(items.size());
   for (const Venciment& v : items) {
+    const double interes = interessos.at(n);
     ++n;
     if (progres)
       progres(n, total,
@@ -613,19 +658,27 @@ int AnyTancatReserva(const ContextCartera& ctx, const DadesReserva& d) {
 ResultatReserva Comptabilitzar(const ContextCartera& ctx, const DadesReserva& d,
                                const ProgresReserva& progres) {
   ResultatReserva r;
+  if (!d.Marcar && !d.MarcarDescomptats) {
+    r.Ok = false;
+    r.Titol = kTitolVeltara;
+    r.Missatge = senseAccio(d);
+    return r;
+  }
   const QList<Venciment> items = llegirSeleccio(ctx);
   if (items.isEmpty()) return r;
+  // The interest typed is the booking's: each item's entry and state carry its share.
+  const QList<double> interessos =
+      quotesInteres(importInteres(d.TPInteres, ctx.Decimals), items, ctx.Decimals);
   const QString noFet =
       QStringLiteral("\n\nNo s'ha comptabilitzat res: les dades queden com estaven.");
   Desfer desfer;
   try {
     data::Transaccio trComptabilitat(ctx.Comptabilitat);
     if (!trComptabilitat.ok()) throw Fallada{trComptabilitat.error()};
-    if (d.Marcar || d.MarcarDescomptats)
-      r.Assentaments = escriureAssentaments(ctx, d, items, progres);
+    r.Assentaments = escriureAssentaments(ctx, d, items, interessos, progres);
     data::Transaccio trFacturacio(ctx.Facturacio);
     if (!trFacturacio.ok()) throw Fallada{trFacturacio.error()};
-    desfer = marcarVenciments(ctx, d, items, progres);
+    desfer = marcarVenciments(ctx, d, items, interessos, progres);
     // The marks commit first: entries without marks could be booked a second
     // time, and marks without entries can be put back.
     QString error;

@@ -128,6 +128,10 @@ struct LiniaReserva {
 // The interest amount typed in the Catalan form ("12,5", "1.234,5"), rounded
 // to `decimals`; 0 when it is none or not a number.
 double importInteres(const QString& text, int decimals = 2);
+// The interest of a booking shared among its items by amount, each share
+// rounded to `decimals` and the remainder on the last item, so that the shares
+// add up to `interes` exactly. Items without any amount share it equally.
+QList<double> quotesInteres(double interes, const QList<Venciment>& items, int decimals);
 // A stored amount as the dialog shows it: the Catalan form with the working
 // decimals ("12,50"); "" when none.
 QString textImportCartera(const std::optional<double>& import, int decimals);
@@ -137,13 +141,18 @@ QString compteFix(const QString& prefix, int digits);
 QString etiquetaVenciment(const Venciment& v);
 QDate dataRegistre(const DadesReserva& d, const Venciment& v);
 
-QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, int digits,
+// The lines of an item's entry; `interes` is the item's share of the
+// booking's interest (no interest lines when it is 0). Amounts are rounded to
+// `decimals`.
+QList<LiniaReserva> liniesCobrament(const Venciment& v, const DadesReserva& d, double interes,
+                                    int digits, int decimals = 2);
+QList<LiniaReserva> liniesDescompte(const Venciment& v, const DadesReserva& d, int digits,
                                     int decimals = 2);
-QList<LiniaReserva> liniesDescompte(const Venciment& v, const DadesReserva& d, int digits);
 
-// The dialog's checks before anything is written; empty when they pass. The
-// cash subaccount is checked whenever a line uses it: for discounted bills,
-// only the interest lines do.
+// The dialog's checks before anything is written; empty when they pass. One
+// of the two actions must be chosen: a booking that posts nothing marks
+// nothing. An interest typed must be an amount. The cash subaccount is checked
+// whenever a line uses it: for discounted bills, only the interest lines do.
 struct Refus {
   QString Titol;
   QString Missatge;
@@ -166,11 +175,12 @@ using ProgresReserva = std::function<void(int fet, int total, const QString& est
 
 // Books the scratch rows: the entries (collection or discount, as chosen), their
 // posting into the monthly totals, and the new states of the due items and of
-// their invoices. Each item is marked by its key (company, invoice, invoice
-// date, customer or supplier, series, instalment), and must still be open
-// (not collected, not posted, and for a discount not discounted): an item
-// that cannot be marked refuses the whole booking, which then leaves both
-// databases as they were. Both databases write in their own transaction,
-// committed one after the other once everything is written.
+// their invoices; with neither action chosen it refuses and changes nothing.
+// Each item is marked by its key (company, invoice, invoice date, customer or
+// supplier, series, instalment), and must still be open (not collected, not
+// posted, and for a discount not discounted): an item that cannot be marked
+// refuses the whole booking, which then leaves both databases as they were.
+// Both databases write in their own transaction, committed one after the
+// other once everything is written.
 ResultatReserva Comptabilitzar(const ContextCartera& ctx, const DadesReserva& d,
                                const ProgresReserva& progres = {});

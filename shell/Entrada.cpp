@@ -212,6 +212,21 @@ bool CaixaData::esBuida() const {
 
 void CaixaData::setMissatgeInvalida(const QString& text) { missatge_ = text; }
 
+void CaixaData::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  // The mask puts the caret after the last digit of a full box, where typing
+  // changes nothing. Back from a context menu the selection stays as it was.
+  if (e->reason() == Qt::PopupFocusReason) return;
+  selectAll();
+  // A click that gave the focus places the caret after this.
+  if (e->reason() == Qt::MouseFocusReason) {
+    QPointer<CaixaData> caixa(this);
+    QTimer::singleShot(0, this, [caixa] {
+      if (caixa && caixa->hasFocus()) caixa->selectAll();
+    });
+  }
+}
+
 void CaixaData::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   // Leaving the window (a message box, another application) is no leaving of

@@ -18,7 +18,8 @@ void TextLliure(QLineEdit* caixa);
 void NomesNumeric(QLineEdit* caixa, const QString& signes = QString());
 
 // A "dd/mm/yy" date box masked "##/##/##", validated when left: an invalid
-// date shows its message and keeps the focus. Two-digit years are read in
+// date shows its message and keeps the focus. Entering it selects its text,
+// so that a date typed replaces the one shown. Two-digit years are read in
 // the working year's century. An empty box is no date but raises no message.
 class CaixaData : public QLineEdit {
   Q_OBJECT
@@ -39,6 +40,7 @@ class CaixaData : public QLineEdit {
   void dataInvalida();
 
  protected:
+  void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:

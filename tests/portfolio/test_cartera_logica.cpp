@@ -50,25 +50,26 @@ TEST(LiniesReserva, CobramentsIPagaments) {
   DadesReserva d;
   d.SubcCaixa = QStringLiteral("5700000");
   d.Interessos = QStringLiteral("6260000");
-  comparar(liniesCobrament(venciment(QStringLiteral("4300001"), 100), d, 7),
+  comparar(liniesCobrament(venciment(QStringLiteral("4300001"), 100), d, 0, 7),
            {{1, "4300001", 0, 100, "Cob. Fra 125 V215/03/99", ""},
             {2, "5700000", 100, 0, "Cob. Fra 125 V215/03/99", "4300001"}});
-  d.TPInteres = QStringLiteral("12,5");
-  comparar(liniesCobrament(venciment(QStringLiteral("4300001"), 100), d, 7),
+  comparar(liniesCobrament(venciment(QStringLiteral("4300001"), 100), d, 12.5, 7),
            {{1, "4300001", 0, 100, "Cob. Fra 125 V215/03/99", ""},
             {2, "5700000", 100, 0, "Cob. Fra 125 V215/03/99", "4300001"},
             {3, "5700000", 0, 12.5, "Int.Cob.Fra 125 V215/03/99", "4300001"},
             {4, "6260000", 12.5, 0, "Int.Cob.Fra 125 V215/03/99", "4300001"}});
   d.DeClients = false;
-  comparar(liniesCobrament(venciment(QStringLiteral("4000001"), 100), d, 7),
+  comparar(liniesCobrament(venciment(QStringLiteral("4000001"), 100), d, 12.5, 7),
            {{1, "4000001", 100, 0, "Pag. Fra 125 V215/03/99", ""},
             {2, "5700000", 0, 100, "Pag. Fra 125 V215/03/99", "4000001"},
             {3, "5700000", 0, 12.5, "Int.Cob.Fra 125 V215/03/99", "4000001"},
             {4, "6260000", 12.5, 0, "Int.Cob.Fra 125 V215/03/99", "4000001"}});
-  for (const char* buit : {"", "abc", "0"}) {
-    d.TPInteres = QString::fromUtf8(buit);
-    EXPECT_EQ(liniesCobrament(venciment(QStringLiteral("4000001"), 100), d, 7).size(), 2) << buit;
-  }
+  for (const char* buit : {"", "abc", "0"})
+    EXPECT_EQ(liniesCobrament(venciment(QStringLiteral("4000001"), 100), d,
+                              importInteres(QString::fromUtf8(buit)), 7)
+                  .size(),
+              2)
+        << buit;
 }
 
 TEST(LiniesReserva, EfectesDescomptatsArribenAlVenciment) {
@@ -92,7 +93,7 @@ TEST(LiniesReserva, EfectesDescomptatsArribenAlVenciment) {
     d.SubcCaixa = QStringLiteral("5700000");
     const double a = 100;
     comparar(
-        liniesCobrament(venciment(QString::fromUtf8(c.codi), a, true), d, c.digits),
+        liniesCobrament(venciment(QString::fromUtf8(c.codi), a, true), d, 0, c.digits),
         {{1, c.efectes, c.clients ? 0 : a, c.clients ? a : 0, "Efectes Fra 125 V215/03/99", c.codi},
          {2, c.banc, c.clients ? a : 0, c.clients ? 0 : a, "Efectes Fra 125 V215/03/99", c.codi}});
   }
@@ -247,6 +248,19 @@ TEST_F(CarteraTest, Validacio) {
   d.TPInteres = QStringLiteral("3");
   d.Interessos = QStringLiteral("6269999");
   EXPECT_FALSE(validarReserva(ctx, d).buit());
+  // An interest that is no amount is refused, not booked as none.
+  d.SubcCaixa = QStringLiteral("5700000");
+  d.Interessos = QStringLiteral("6260000");
+  for (const char* text : {"12,5.3", "abc", "1.23.4"}) {
+    d.TPInteres = QString::fromLatin1(text);
+    EXPECT_EQ(validarReserva(ctx, d).Missatge,
+              QStringLiteral("L'import dels interessos no és correcte: ") + d.TPInteres)
+        << text;
+  }
+  for (const char* text : {"", " ", "0", "12.5", "1.234,5"}) {
+    d.TPInteres = QString::fromLatin1(text);
+    EXPECT_TRUE(validarReserva(ctx, d).buit()) << text;
+  }
 }
 
 TEST_F(CarteraTest, CobramentDeDosVenciments) {
@@ -389,6 +403,8 @@ TEST_F(CarteraTest, DescompteIEspecialsEnLaSevaSerie) {
 
 namespace {
 
+// With neither action chosen the booking is refused and the item stays as it
+// was: only the entry that books an item marks it.
 TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
   ASSERT_TRUE(data::executar(facturacio(),
                              QStringLiteral("INSERT INTO \"Proveïdors\" (\"Empresa\", "
@@ -398,9 +414,10 @@ TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
     bool marcar;
     int apunts;
     int pagada;
-    int cobradaPagada;
+    int estat;  // Cobrada/Pagada + 10 * Comptabilitzat
+    const char* demores;
   };
-  for (const Cas& cas : {Cas{false, 0, 0, 0}, Cas{true, 2, 1, 1}}) {
+  for (const Cas& cas : {Cas{false, 0, 0, 0, ""}, Cas{true, 2, 1, 11, "6260000|2.5"}}) {
     SCOPED_TRACE(cas.marcar);
     ASSERT_TRUE(data::executar(facturacio(), QStringLiteral("DELETE FROM \"Cartera\"")));
     ASSERT_TRUE(data::executar(
@@ -428,7 +445,16 @@ TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
     d.Marcar = cas.marcar;
     d.TPInteres = QStringLiteral("2,5");
     d.Interessos = QStringLiteral("6260000");
-    ASSERT_TRUE(Comptabilitzar(ctx, d).Ok);
+    const ResultatReserva r = Comptabilitzar(ctx, d);
+    EXPECT_EQ(r.Ok, cas.marcar);
+    EXPECT_EQ(validarReserva(ctx, d).buit(), cas.marcar);
+    if (!cas.marcar) {
+      EXPECT_EQ(r.Missatge,
+                QStringLiteral("No s'ha triat cap acció: cal marcar \"Marcar com a pagats i "
+                               "comptabilitzar\" o \"Marcar com a descomptats i comptabilitzar\". "
+                               "Sense cap acció no es comptabilitza ni es marca cap venciment."));
+      EXPECT_EQ(validarReserva(ctx, d).Missatge, r.Missatge);
+    }
     if (cas.marcar) {
       EXPECT_EQ(compta(comptabilitat(),
                        QStringLiteral("SELECT COUNT(*) FROM \"Apunts\" WHERE \"Subcompte\" = "
@@ -440,15 +466,34 @@ TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
               cas.apunts * 2);
     EXPECT_EQ(compta(facturacio(), QStringLiteral("SELECT \"Cobrada/Pagada\" + 10 * "
                                                   "\"Comptabilitzat\" FROM \"Cartera\"")),
-              cas.cobradaPagada + 10);
+              cas.estat);
     EXPECT_EQ(compta(facturacio(), QStringLiteral("SELECT \"Pagada\" FROM \"Històric Factures "
                                                   "Proveïdors\"")),
               cas.pagada);
     EXPECT_EQ(data::valor(facturacio(), QStringLiteral("SELECT \"CompteDemores\" || '|' || "
                                                        "\"Descomptes\" FROM \"Cartera\""))
                   .toString(),
-              QStringLiteral("6260000|2.5"));
+              QString::fromUtf8(cas.demores));
   }
+}
+
+// A discounted bill that is neither collected nor discounted again keeps its
+// state; the refusal names only the action its dialog offers.
+TEST_F(CarteraTest, ABookingWithNoActionLeavesADiscountedBillDiscounted) {
+  afegirVenciment(20, 1, 4300001, 100, false, true);
+  ASSERT_TRUE(omplirSeleccio(ctx, llistarCartera(ctx, totes(), QStringLiteral("Venciment"))));
+  DadesReserva d;
+  d.Descomptats = true;
+  d.Marcar = false;
+  const ResultatReserva r = Comptabilitzar(ctx, d);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Missatge, QStringLiteral("No s'ha triat cap acció: cal marcar \"Marcar com a "
+                                       "cobrats i comptabilitzar\". Sense cap acció no es "
+                                       "comptabilitza ni es marca cap venciment."));
+  EXPECT_EQ(compta(facturacio(), QStringLiteral("SELECT \"Descomptat\" + 10 * "
+                                                "\"Comptabilitzat\" FROM \"Cartera\"")),
+            1);
+  EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\"")), 0);
 }
 
 }  // namespace
@@ -456,11 +501,23 @@ TEST_F(CarteraTest, PagamentDeProveidorISenseComptabilitzar) {
 namespace {
 
 TEST(ImportsCartera, TypedInTheCatalanFormAndShownInIt) {
-  const std::pair<const char*, double> llegits[] = {
-      {"12,5", 12.5}, {" 1.234,5 ", 1234.5}, {"-3,25", -3.25}, {"0,005", 0.01}, {"", 0}, {"abc", 0},
-      {"0", 0}};
+  const std::pair<const char*, double> llegits[] = {{"12,5", 12.5},
+                                                    {" 1.234,5 ", 1234.5},
+                                                    {"-3,25", -3.25},
+                                                    {"0,005", 0.01},
+                                                    {"", 0},
+                                                    {"abc", 0},
+                                                    {"0", 0},
+                                                    {"12.5", 12.5},
+                                                    {"1234.56", 1234.56},
+                                                    {"1.234", 1234}};
   for (const auto& [text, valor] : llegits)
     EXPECT_DOUBLE_EQ(importInteres(QString::fromLatin1(text), 2), valor) << text;
+  EXPECT_EQ(textImportCartera(importInteres(QStringLiteral("12.5"), 2), 2),
+            QStringLiteral("12,50"));
+  // Whole units: rounded once from what was typed (12,45 is 12, never 12,5 then 13).
+  EXPECT_DOUBLE_EQ(importInteres(QStringLiteral("12,45"), 0), 12);
+  EXPECT_DOUBLE_EQ(importInteres(QStringLiteral("12.5"), 0), 13);
   EXPECT_EQ(textImportCartera(12.5, 2), QStringLiteral("12,50"));
   EXPECT_EQ(textImportCartera(1234.5, 0), QStringLiteral("1.235"));
   EXPECT_EQ(textImportCartera(std::nullopt, 2), QString());
@@ -565,7 +622,7 @@ TEST_F(CarteraTest, ABookingIntoAClosedYearIsFoundBeforeAnythingIsWritten) {
   for (const Cas& c : casos) {
     SCOPED_TRACE(c.nom);
     ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("DELETE FROM \"Apunts\"")));
-    if (c.tancamentEsp >= 0)
+    if (c.tancamentEsp >= 0) {
       ASSERT_TRUE(data::executar(
           comptabilitat(),
           QStringLiteral("INSERT INTO \"Apunts\" (\"Empresa\", \"Assentament\", \"Apunt\", "
@@ -573,12 +630,140 @@ TEST_F(CarteraTest, ABookingIntoAClosedYearIsFoundBeforeAnythingIsWritten) {
                          "\"Haver\", \"TipusAssentament\") VALUES (1, 9, 1, ?, 2026, "
                          "'2026-12-31', '5700000', 1, 0, 'T')"),
           {c.tancamentEsp}));
+    }
     DadesReserva d;
     d.SubcCaixa = QStringLiteral("5700000");
     d.Marcar = c.marcar;
     d.MarcarDescomptats = c.descomptar;
     EXPECT_EQ(AnyTancatReserva(ctx, d), c.esperat);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImportsCartera, TheInterestIsSharedByAmountWithTheRemainderOnTheLast) {
+  auto items = [](std::initializer_list<double> imports) {
+    QList<Venciment> l;
+    for (double i : imports) l << venciment(QStringLiteral("4300001"), i);
+    return l;
+  };
+  struct Cas {
+    double interes;
+    QList<Venciment> items;
+    int decimals;
+    QList<double> quotes;
+  };
+  const Cas casos[] = {
+      {10, items({100, 50}), 2, {6.67, 3.33}}, {10, items({1, 1, 1}), 2, {3.33, 3.33, 3.34}},
+      {45, items({100, 50}), 2, {30, 15}},     {-10, items({100, 50}), 2, {-6.67, -3.33}},
+      {10, items({0, 0}), 2, {5, 5}},          {12.5, items({80}), 2, {12.5}},
+      {13, items({100.4, 50}), 0, {9, 4}},     {1, items({100, 50}), 0, {1, 0}},
+      {0, items({100, 50}), 2, {0, 0}},
+  };
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.interes);
+    const QList<double> q = quotesInteres(c.interes, c.items, c.decimals);
+    ASSERT_EQ(q.size(), c.quotes.size());
+    double suma = 0;
+    for (qsizetype i = 0; i < q.size(); ++i) {
+      EXPECT_DOUBLE_EQ(q.at(i), c.quotes.at(i)) << i;
+      suma += q.at(i);
+    }
+    EXPECT_NEAR(suma, c.interes, 1e-9);
+  }
+  EXPECT_TRUE(quotesInteres(10, {}, 2).isEmpty());
+}
+
+// Paying two items with interest 10 posts 10, not 10 on each; discounting two
+// bills with 45 leaves each its share, which its settlement proposes.
+TEST_F(CarteraTest, TheInterestTypedIsTheBookingsShared) {
+  afegirVenciment(20, 1, 4300001, 100);
+  afegirVenciment(20, 2, 4300001, 50);
+  afegirVenciment(21, 1, 4300002, 100);
+  afegirVenciment(21, 2, 4300002, 50);
+  afegirFactura(20, 4300001);
+  afegirFactura(21, 4300002);
+  CriterisCartera c = totes();
+  c.ClientF = QStringLiteral("4300001");
+  ASSERT_TRUE(omplirSeleccio(ctx, llistarCartera(ctx, c, QStringLiteral("Venciment"))));
+  DadesReserva d;
+  d.SubcCaixa = QStringLiteral("5700000");
+  d.Interessos = QStringLiteral("6260000");
+  d.TPInteres = QStringLiteral("10");
+  ASSERT_TRUE(Comptabilitzar(ctx, d).Ok);
+  EXPECT_DOUBLE_EQ(saldo(QStringLiteral("6260000"), QStringLiteral("SD03")), 10);
+  EXPECT_DOUBLE_EQ(saldo(QStringLiteral("5700000"), QStringLiteral("SH03")), 10);
+  EXPECT_EQ(data::valor(comptabilitat(),
+                        QStringLiteral("SELECT group_concat(\"Assentament\" || ':' || \"Deure\", "
+                                       "' ') FROM (SELECT * FROM \"Apunts\" WHERE \"Subcompte\" "
+                                       "= '6260000' ORDER BY \"Assentament\")"))
+                .toString(),
+            QStringLiteral("1:6.67 2:3.33"));
+  const QString quotes = QStringLiteral(
+      "SELECT group_concat(\"Descomptes\", ' ') FROM (SELECT * FROM \"Cartera\" WHERE "
+      "\"Factura\" = ? ORDER BY \"Venciment\")");
+  EXPECT_EQ(data::valor(facturacio(), quotes, {20}).toString(), QStringLiteral("6.67 3.33"));
+
+  c.ClientI = c.ClientF = QStringLiteral("4300002");
+  ASSERT_TRUE(omplirSeleccio(ctx, llistarCartera(ctx, c, QStringLiteral("Venciment"))));
+  d.Marcar = false;
+  d.MarcarDescomptats = true;
+  d.TPInteres = QStringLiteral("45");
+  ASSERT_TRUE(Comptabilitzar(ctx, d).Ok);
+  EXPECT_EQ(data::valor(facturacio(), quotes, {21}).toString(), QStringLiteral("30.0 15.0"));
+  EXPECT_DOUBLE_EQ(saldo(QStringLiteral("6260000"), QStringLiteral("SD03")), 10);
+
+  // The second bill settled alone: its own share, once.
+  c.Descomptats = true;
+  c.FacturaI = QStringLiteral("21");
+  QList<Venciment> segon = llistarCartera(ctx, c, QStringLiteral("Venciment"));
+  ASSERT_EQ(segon.size(), 2);
+  ASSERT_TRUE(omplirSeleccio(ctx, {segon.at(1)}));
+  const QList<Venciment> seleccio = llegirSeleccio(ctx);
+  ASSERT_EQ(seleccio.size(), 1);
+  ASSERT_TRUE(seleccio.at(0).Descomptes.has_value());
+  d.Descomptats = true;
+  d.Marcar = true;
+  d.MarcarDescomptats = false;
+  d.TPInteres = textImportCartera(seleccio.at(0).Descomptes, ctx.Decimals);
+  EXPECT_EQ(d.TPInteres, QStringLiteral("15,00"));
+  ASSERT_TRUE(Comptabilitzar(ctx, d).Ok);
+  EXPECT_DOUBLE_EQ(saldo(QStringLiteral("6260000"), QStringLiteral("SD03")), 25);
+}
+
+// In whole units an item's amount left with a fraction by an earlier writer
+// and the interest typed are rounded once where they enter the booking: the
+// lines stored are those posted, and the entry balances.
+TEST_F(CarteraTest, AtWholeUnitsTheBookingRoundsEveryAmountOnce) {
+  ctx.Decimals = 0;
+  afegirVenciment(20, 1, 4300001, 100.4);
+  afegirVenciment(20, 2, 4300001, 50);
+  afegirFactura(20, 4300001);
+  ASSERT_TRUE(omplirSeleccio(ctx, llistarCartera(ctx, totes(), QStringLiteral("Venciment"))));
+  DadesReserva d;
+  d.SubcCaixa = QStringLiteral("5700000");
+  d.Interessos = QStringLiteral("6260000");
+  d.TPInteres = QStringLiteral("12,45");
+  ASSERT_TRUE(Comptabilitzar(ctx, d).Ok);
+  auto suma = [&](const char* columna, const char* subcompte) {
+    return data::valor(comptabilitat(),
+                       QStringLiteral("SELECT SUM(\"%1\") FROM \"Apunts\" WHERE \"Subcompte\" = ?")
+                           .arg(QString::fromLatin1(columna)),
+                       {QString::fromLatin1(subcompte)})
+        .toDouble();
+  };
+  EXPECT_DOUBLE_EQ(suma("Deure", "5700000"), 150);
+  EXPECT_DOUBLE_EQ(saldo(QStringLiteral("5700000"), QStringLiteral("SD03")), 150);
+  EXPECT_DOUBLE_EQ(suma("Haver", "4300001"), 150);
+  EXPECT_DOUBLE_EQ(suma("Deure", "6260000"), 12);
+  EXPECT_DOUBLE_EQ(suma("Haver", "5700000"), 12);
+  EXPECT_DOUBLE_EQ(saldo(QStringLiteral("6260000"), QStringLiteral("SD03")), 12);
+  EXPECT_EQ(compta(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM (SELECT \"Assentament\" "
+                                                   "FROM \"Apunts\" GROUP BY 1 HAVING "
+                                                   "SUM(\"Deure\") <> SUM(\"Haver\"))")),
+            0);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
+#include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "data/BaseDades.h"
@@ -264,6 +269,186 @@ TEST_F(FinestraCarteraTest, BookingIntoAClosedYearAsksFirst) {
   EXPECT_TRUE(obertDespresDeNo);
   EXPECT_EQ(apuntsDespresDeNo, 0);
   EXPECT_EQ(apunts(comptabilitat(), QStringLiteral("\"TipusAssentament\" = 'C'")), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A shown and active window, as the main window leaves it.
+void activar(QWidget* w) {
+  w->show();
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// "Marcar" answers its own key, and the grid's rows are chosen by keyboard:
+// Space or Ctrl+Space toggles the current row, Shift+arrows extend a range,
+// Tab leaves the grid.
+TEST_F(FinestraCarteraTest, RowsAreChosenAndMarkedByKeyboard) {
+  std::unique_ptr<QWidget> w(crearFinestra(QStringLiteral("Cartera")));
+  ASSERT_NE(w, nullptr);
+  activar(w.get());
+  QSet<QChar> tecles;
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+    const qsizetype i = b->text().indexOf(u'&');
+    if (i < 0 || i + 1 >= b->text().size()) continue;
+    const QChar lletra = b->text().at(i + 1).toLower();
+    EXPECT_FALSE(tecles.contains(lletra)) << b->text().toStdString();
+    tecles.insert(lletra);
+  }
+  EXPECT_TRUE(tecles.contains(u'm'));
+
+  // A mnemonic presses its button after a short animation.
+  auto marcar = [&] {
+    const qsizetype abans = missatges.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    return QTest::qWaitFor([&] { return missatges.size() > abans; }, 2000);
+  };
+  EXPECT_TRUE(marcar());
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor|No s'ha seleccionat cap venciment")});
+
+  auto* grid = w->findChild<QTableWidget*>(QStringLiteral("dbgCartera"));
+  grid->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(grid->hasFocus());
+  ASSERT_EQ(grid->currentRow(), 0);
+  auto files = [grid] {
+    QList<int> r;
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows()) r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(files(), QList<int>{0});
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(files(), QList<int>{});
+  QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(files(), QList<int>{0});
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(files(), (QList<int>{0, 1}));
+  QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(files(), QList<int>{0});
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(files(), (QList<int>{0, 1}));
+
+  // Both rows go to the hand-over: their invoice is not posted yet.
+  EXPECT_TRUE(marcar());
+  ASSERT_EQ(missatges.size(), 2);
+  EXPECT_TRUE(missatges.at(1).contains(QStringLiteral("' (12)  (12) '")));
+  EXPECT_EQ(data::valor(temporal(), QStringLiteral("SELECT COUNT(*) FROM \"Cartera\"")).toInt(), 2);
+
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_FALSE(grid->hasFocus());
+}
+
+// Amounts stand right-aligned and a name on one line, its column wide enough.
+TEST_F(FinestraCarteraTest, AmountsRightAlignedAndNamesOnOneLine) {
+  const QString nom = QStringLiteral("DISTRIBUCIONS I SERVEIS INTEGRALS DEL PENEDÈS SL");
+  ASSERT_TRUE(
+      data::executar(facturacio(), QStringLiteral("UPDATE \"Clients\" SET \"Nom\" = ?"), {nom}));
+  ASSERT_TRUE(data::executar(facturacio(), QStringLiteral("UPDATE \"Cartera\" SET \"Descomptes\" "
+                                                          "= 3.5 WHERE \"Venciment\" = 1")));
+  std::unique_ptr<QWidget> w(crearFinestra(QStringLiteral("Cartera")));
+  ASSERT_NE(w, nullptr);
+  activar(w.get());
+  auto* grid = w->findChild<QTableWidget*>(QStringLiteral("dbgCartera"));
+  ASSERT_EQ(grid->rowCount(), 2);
+  for (int columna : {7, 14}) {
+    SCOPED_TRACE(columna);
+    EXPECT_TRUE(grid->item(0, columna)->textAlignment() & Qt::AlignRight);
+  }
+  EXPECT_EQ(grid->item(0, 14)->text(), QStringLiteral("3,50"));
+  EXPECT_EQ(grid->item(0, 3)->text(), nom);
+  EXPECT_FALSE(grid->wordWrap());
+  EXPECT_GT(grid->columnWidth(3), grid->fontMetrics().horizontalAdvance(nom));
+}
+
+// With one item the dialog opens on its prefilled date, and what is typed
+// replaces it: a date of another year is refused, one of the working year
+// posts the payment on it. The interest is read with a point as well.
+TEST_F(FinestraCarteraTest, TheDateTypedInTheDialogReplacesThePrefilledOne) {
+  comptabilitzarFactura();
+  afegirComptes({"626", "6260000"});
+  std::unique_ptr<QWidget> w(crearFinestra(QStringLiteral("Cartera")));
+  ASSERT_NE(w, nullptr);
+  activar(w.get());
+  w->findChild<QTableWidget*>(QStringLiteral("dbgCartera"))->selectRow(0);
+  QString prefixada;
+  bool ambFocus = false;
+  tessimor::test::quanModal([&](QWidget* d) {
+    auto* data = d->findChild<QLineEdit*>(QStringLiteral("teDataR"));
+    prefixada = data->text();
+    ambFocus = data->hasFocus();
+    QTest::keyClicks(data, QStringLiteral("150127"));
+    d->findChild<QLineEdit*>(QStringLiteral("teSubcCaixa"))->setText(QStringLiteral("5700000"));
+    auto* interes = d->findChild<QLineEdit*>(QStringLiteral("teTPInteres"));
+    interes->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(interes, QStringLiteral("12.5"));
+    d->findChild<QLineEdit*>(QStringLiteral("teInteressos"))->setText(QStringLiteral("6260000"));
+    auto* acceptar = d->findChild<QPushButton*>(QStringLiteral("btAceptar"));
+    acceptar->click();
+    EXPECT_TRUE(d->isVisible());
+    data->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClicks(data, QStringLiteral("150326"));
+    acceptar->click();
+  });
+  w->findChild<QPushButton*>(QStringLiteral("btCobrar"))->click();
+  EXPECT_EQ(prefixada, QStringLiteral("11/03/26"));
+  EXPECT_TRUE(ambFocus);
+  EXPECT_EQ(missatges, QStringList{QStringLiteral(
+                           "Tessimor|L'Any de treball es diferent al de la data de registre.")});
+  EXPECT_EQ(apunts(comptabilitat(), QStringLiteral("\"TipusAssentament\" = 'C' AND \"Data\" = "
+                                                   "'2026-03-15'")),
+            4);
+  EXPECT_EQ(
+      apunts(comptabilitat(), QStringLiteral("\"Subcompte\" = '6260000' AND \"Deure\" = 12.5")), 1);
+  EXPECT_EQ(data::valor(facturacio(), QStringLiteral("SELECT \"DataRegistre\" || '|' || "
+                                                     "\"Descomptes\" FROM \"Cartera\" WHERE "
+                                                     "\"Venciment\" = 1"))
+                .toString(),
+            QStringLiteral("15/03/26|12.5"));
+}
+
+// With neither box ticked "Acceptar" is refused and nothing changes; a
+// discounted bill keeps its state.
+TEST_F(FinestraCarteraTest, AcceptingWithNeitherBoxTickedIsRefused) {
+  comptabilitzarFactura();
+  ASSERT_TRUE(data::executar(facturacio(), QStringLiteral("UPDATE \"Cartera\" SET \"Descomptat\" "
+                                                          "= 1 WHERE \"Venciment\" = 2")));
+  std::unique_ptr<QWidget> w(crearFinestra(QStringLiteral("Cartera")));
+  ASSERT_NE(w, nullptr);
+  auto* grid = w->findChild<QTableWidget*>(QStringLiteral("dbgCartera"));
+  for (int fila : {0, 1}) {
+    SCOPED_TRACE(fila);
+    grid->clearSelection();
+    grid->selectRow(fila);
+    bool obert = false;
+    tessimor::test::quanModal([&](QWidget* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("teSubcCaixa"))->setText(QStringLiteral("5700000"));
+      d->findChild<QCheckBox*>(QStringLiteral("ckMarcar"))->click();
+      EXPECT_FALSE(d->findChild<QCheckBox*>(QStringLiteral("ckDescomptats"))->isChecked());
+      d->findChild<QPushButton*>(QStringLiteral("btAceptar"))->click();
+      obert = d->isVisible();
+      d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->findChild<QPushButton*>(QStringLiteral("btCobrar"))->click();
+    EXPECT_TRUE(obert);
+  }
+  EXPECT_EQ(missatges,
+            (QStringList{QStringLiteral("Veltara|No s'ha triat cap acció: cal marcar \"Marcar com "
+                                        "a cobrats i comptabilitzar\" o \"Marcar com a descomptats "
+                                        "i comptabilitzar\". Sense cap acció no es comptabilitza "
+                                        "ni es marca cap venciment."),
+                         QStringLiteral("Veltara|No s'ha triat cap acció: cal marcar \"Marcar com "
+                                        "a cobrats i comptabilitzar\". Sense cap acció no es "
+                                        "comptabilitza ni es marca cap venciment.")}));
+  EXPECT_EQ(apunts(comptabilitat(), QStringLiteral("\"TipusAssentament\" = 'C'")), 0);
+  EXPECT_EQ(data::valor(facturacio(), QStringLiteral("SELECT group_concat(\"Venciment\" || ':' || "
+                                                     "\"Comptabilitzat\" || \"Descomptat\", ' ') "
+                                                     "FROM (SELECT * FROM \"Cartera\" ORDER BY "
+                                                     "\"Venciment\")"))
+                .toString(),
+            QStringLiteral("1:00 2:01"));
 }
 
 }  // namespace

@@ -159,6 +159,42 @@ TEST_F(Entrada, EnterMovesOnAndEnteringSelectsTheWholeText) {
   EXPECT_EQ(darrer->text(), QStringLiteral("nou"));
 }
 
+// A prefilled date box selects its date when entered, by Tab, by the window
+// opening on it or by a click, so that the digits typed replace it.
+TEST_F(Entrada, APrefilledDateBoxIsReplacedByTheDateTyped) {
+  {
+    QWidget finestra;
+    auto* capa = new QVBoxLayout(&finestra);
+    auto* data = new CaixaData;
+    auto* altre = new QLineEdit;
+    capa->addWidget(data);
+    capa->addWidget(altre);
+    data->setData(QDate(2026, 3, 5));
+    mostrar(finestra);
+    ASSERT_TRUE(data->hasFocus());  // the window opens on it
+    QTest::keyClicks(data, QStringLiteral("010226"));
+    EXPECT_EQ(data->text(), QStringLiteral("01/02/26"));
+
+    QTest::keyClick(data, Qt::Key_Tab);
+    ASSERT_TRUE(altre->hasFocus());
+    QTest::keyClick(altre, Qt::Key_Backtab);
+    ASSERT_TRUE(data->hasFocus());
+    EXPECT_EQ(data->selectedText(), QStringLiteral("01/02/26"));
+    QTest::keyClicks(data, QStringLiteral("150127"));
+    EXPECT_EQ(data->text(), QStringLiteral("15/01/27"));
+    EXPECT_EQ(data->data(), QDate(2027, 1, 15));
+
+    altre->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(data, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(data->hasFocus());
+    EXPECT_EQ(data->selectedText(), QStringLiteral("15/01/27"));
+    QTest::keyClicks(data, QStringLiteral("311226"));
+    EXPECT_EQ(data->text(), QStringLiteral("31/12/26"));
+  }
+  EXPECT_TRUE(missatges_.isEmpty()) << missatges_.join(u'\n').toStdString();
+}
+
 TEST_F(Entrada, FreeTextAndNumericBoxesFilterTheirKeys) {
   QWidget finestra;
   auto* capa = new QVBoxLayout(&finestra);
