@@ -530,10 +530,11 @@ TEST_F(LecturaDissenys, UnDissenyQueNoPotLlegirLesDadesNoImprimeixRes) {
     EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ")) &&
                 inf.error().contains(taula))
         << inf.error().toStdString();
-    if (cas.que)
+    if (cas.que) {
       EXPECT_TRUE(inf.error().startsWith(QStringLiteral("No s'han pogut llegir ") +
                                          QString::fromUtf8(cas.que) + QStringLiteral(" (")))
           << inf.error().toStdString();
+    }
     const QString pdf = dir.filePath(QFileInfo(inf.nomFitxer()).completeBaseName() + ".pdf");
     QFile antic(pdf);
     ASSERT_TRUE(antic.open(QIODevice::WriteOnly));
