@@ -101,6 +101,9 @@ void Assentaments::ordreEsborrar() {
   if (!preguntarAssentaments(this, preguntaEsborrar(QString::number(NumeroCarregat_)),
                              QMessageBox::Question))
     return;
+  if (vencimentsLiquidats(ContextAssentaments::deEstat(), NumeroCarregat_, Oficial_) &&
+      !preguntarAssentaments(this, kPreguntaEsborrarLiquidada, QMessageBox::Warning))
+    return;
   if (CalConfirmarAnyTancat(ContextAssentaments::deEstat(), TipusAss_, Oficial_) &&
       !preguntarAssentaments(this, preguntaAnyTancat(estat().AnyTreball, true),
                              QMessageBox::Warning))
