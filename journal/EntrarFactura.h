@@ -35,6 +35,7 @@ struct PeticioFactura {
 // folder; until it is, the journal's invoice key stops after its checks.
 using ObridorFactures = std::function<void(QWidget* assentaments, const PeticioFactura&)>;
 void registrarFactures(ObridorFactures obridor);
+ObridorFactures obridorFactures();  // the one registered (tests put it back)
 bool hiHaFactures();
 // Opens the registered invoice window; false (and nothing opened) when none is.
 bool obrirFactures(QWidget* assentaments, const PeticioFactura& peticio);
