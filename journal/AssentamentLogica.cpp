@@ -337,10 +337,10 @@ std::optional<Assentament> CarregarAssentament(const ContextAssentaments& ctx, i
 bool vencimentsLiquidats(const ContextAssentaments& ctx, int32_t numero, bool oficial) {
   QSqlQuery linies(ctx.Comptabilitat);
   linies.setForwardOnly(true);
-  linies.prepare(QStringLiteral(
-      "SELECT \"Subcompte\", \"TipusAssentament\", \"Factura\", \"Concepte\" FROM "
-      "\"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND \"Esp\" = ? AND "
-      "\"Assentament\" = ? ORDER BY \"Apunt\""));
+  linies.prepare(
+      QStringLiteral("SELECT \"Subcompte\", \"TipusAssentament\", \"Factura\", \"Concepte\" FROM "
+                     "\"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND \"Esp\" = ? AND "
+                     "\"Assentament\" = ? ORDER BY \"Apunt\""));
   if (!data::executar(linies, {ctx.Empresa, ctx.AnyTreball, esp(oficial), numero}) ||
       !linies.next())
     return false;
@@ -366,8 +366,7 @@ bool vencimentsLiquidats(const ContextAssentaments& ctx, int32_t numero, bool of
                          "COALESCE(\"Descomptat\", 0) <> 0) LIMIT 1"),
                      {ctx.Empresa, factura, data::dataSql(QDate(ctx.AnyTreball, 1, 1)),
                       data::dataSql(QDate(ctx.AnyTreball + 1, 1, 1)),
-                      tercer == TipusTercer::Client ? 1 : 0, esp(oficial),
-                      pagadaAlComptat ? 1 : 0})
+                      tercer == TipusTercer::Client ? 1 : 0, esp(oficial), pagadaAlComptat ? 1 : 0})
       .isValid();
 }
 

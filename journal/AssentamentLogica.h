@@ -75,15 +75,15 @@ inline const QString kPreguntaEsborrarLiquidada = QStringLiteral(
 
 // Why a save stopped.
 enum class MotiuDesar {
-  Cap,             // saved
-  Saldo,           // the entry does not balance
-  Data,            // the date is no date
-  Any,             // the date lies outside the working year
-  DataInicial,     // an opening entry dated after some line of the year
-  SubcompteBlanc,  // a line with an amount and no subaccount
-  ConcepteBlanc,   // a line with an amount and no text
+  Cap,               // saved
+  Saldo,             // the entry does not balance
+  Data,              // the date is no date
+  Any,               // the date lies outside the working year
+  DataInicial,       // an opening entry dated after some line of the year
+  SubcompteBlanc,    // a line with an amount and no subaccount
+  ConcepteBlanc,     // a line with an amount and no text
   FacturaLiquidada,  // a new date for an entry whose invoice has settled due items
-  Error            // a database failure; nothing was written
+  Error              // a database failure; nothing was written
 };
 
 struct ResultatDesar {

@@ -626,8 +626,7 @@ bool Assentaments::eventFilter(QObject* objecte, QEvent* e) {
     const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease;
     if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress) {
       if (obTipusAss_[i]->isEnabled() &&
-          (t == QEvent::MouseButtonPress ||
-           static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space))
+          (t == QEvent::MouseButtonPress || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space))
         tipusPremut(i);
       return true;
     }

@@ -393,14 +393,19 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
   }
   // The standard editing keys work in every cell, the amounts included: the
   // caret opens at the end, and Ctrl+A or Shift+Home select what is there.
-  static const QKeySequence::StandardKey kEdicio[] = {
-      QKeySequence::SelectAll,         QKeySequence::Undo,
-      QKeySequence::Redo,              QKeySequence::Copy,
-      QKeySequence::Cut,               QKeySequence::SelectStartOfLine,
-      QKeySequence::SelectEndOfLine,   QKeySequence::SelectPreviousChar,
-      QKeySequence::SelectNextChar,    QKeySequence::SelectPreviousWord,
-      QKeySequence::SelectNextWord,    QKeySequence::SelectStartOfDocument,
-      QKeySequence::SelectEndOfDocument};
+  static const QKeySequence::StandardKey kEdicio[] = {QKeySequence::SelectAll,
+                                                      QKeySequence::Undo,
+                                                      QKeySequence::Redo,
+                                                      QKeySequence::Copy,
+                                                      QKeySequence::Cut,
+                                                      QKeySequence::SelectStartOfLine,
+                                                      QKeySequence::SelectEndOfLine,
+                                                      QKeySequence::SelectPreviousChar,
+                                                      QKeySequence::SelectNextChar,
+                                                      QKeySequence::SelectPreviousWord,
+                                                      QKeySequence::SelectNextWord,
+                                                      QKeySequence::SelectStartOfDocument,
+                                                      QKeySequence::SelectEndOfDocument};
   for (QKeySequence::StandardKey e : kEdicio)
     if (k->matches(e)) return false;
   const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

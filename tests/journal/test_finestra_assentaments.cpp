@@ -15,9 +15,9 @@
 #include "data/BaseDades.h"
 #include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
+#include "journal/Assentaments.h"
 #include "journal/EntrarFactura.h"
 #include "journal/Esborrar.h"
-#include "journal/Assentaments.h"
 #include "journal/Patrons.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
@@ -1052,8 +1052,7 @@ class FinestraAssentamentsFactura : public FinestraAssentaments {
   }
   QString subcomptes() const {
     QStringList r;
-    for (int f = 1; f < w->files(); ++f)
-      r << w->cela(f, kColAp) + u':' + w->cela(f, kColSubcompte);
+    for (int f = 1; f < w->files(); ++f) r << w->cela(f, kColAp) + u':' + w->cela(f, kColSubcompte);
     return r.join(u' ');
   }
 
@@ -1116,10 +1115,11 @@ TEST_F(FinestraAssentamentsFactura, AnInvoiceWithSettledDueItemsAsksBeforeItsEnt
   ASSERT_TRUE(::DesarAssentament(ContextAssentaments::deEstat(), a).ok());
   ASSERT_TRUE(data::executar(
       facturacio(),
-      QStringLiteral("INSERT INTO \"Cartera\" (\"Empresa\", \"Factura\", \"Esp\", "
-                     "\"DataFactura\", \"Venciment\", \"FacturaClient\", \"Cobrada/Pagada\", "
-                     "\"Comptabilitzat\", \"Descomptat\") VALUES (1, 7, 0, '2026-03-10', 1, 1, 1, 1, "
-                     "0)")));
+      QStringLiteral(
+          "INSERT INTO \"Cartera\" (\"Empresa\", \"Factura\", \"Esp\", "
+          "\"DataFactura\", \"Venciment\", \"FacturaClient\", \"Cobrada/Pagada\", "
+          "\"Comptabilitzat\", \"Descomptat\") VALUES (1, 7, 0, '2026-03-10', 1, 1, 1, 1, "
+          "0)")));
   QList<int> respostes;
   setRespostesMissatge([&](const QString& titol, const QString& text) {
     missatges << titol + QStringLiteral(": ") + text;
