@@ -953,6 +953,9 @@ TEST_F(FinestraAssentaments, AWholeUnitCurrencyTakesTypedAmountsInWholeUnits) {
             QStringLiteral("100.0/0.0 100.0/0.0 0.0/200.0"));
   EXPECT_EQ(saldo(QStringLiteral("600"), QStringLiteral("SD03")), 200.0);
   EXPECT_EQ(saldo(QStringLiteral("572"), QStringLiteral("SH03")), 200.0);
+  // The invoice and template windows write their amounts through the same door.
+  w->setCela(1, kColDeure, QStringLiteral("121,5"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("122"));
 }
 
 // The amount editor opens with the caret at the end and takes the standard
