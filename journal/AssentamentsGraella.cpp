@@ -10,14 +10,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "data/Import.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
-#include "journal/Esborrar.h"
-#include "journal/Patro.h"
 #include "shell/Comu.h"
 #include "shell/Entrada.h"
 #include "shell/Estat.h"
@@ -37,10 +34,6 @@ const char* const kTitols[kColumnesLinia] = {"Ap.",           "Subcompte", "Desc
                                              "Contrapartida", "Factura",   "NumeroCC"};
 const int kAmplades[kColumnesLinia] = {500, 1150, 3000, 1000, 1000, 2000, 1000, 1000, 0, 0, 0};
 
-const char* const kEtiquetesTipus[4] = {"ASSENTAMENT PER DEFECTE", "ASSENTAMENT DE FACTURACIO",
-                                        "ASSENTAMENT DE COB/PAG", "ASSENTAMENTS PATRO"};
-const char* const kLletresTipus[4] = {"N", "F", "C", "P"};
-
 // Column of the cell each lookup fills: subaccount by code, by title, text, project.
 constexpr int kColumnaBuscar[4] = {kColSubcompte, kColDescripcio, kColConcepte, kColProjecte};
 
@@ -54,12 +47,6 @@ bool esFacturaTecleig(const QString& tipus) { return tipus == QLatin1String("F")
 bool esFactura(const QString& tipus) {
   return tipus.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
 }
-
-QAction* boto(QToolBar* barra, const char* clau) {
-  return barra->findChild<QAction*>(QString::fromLatin1(clau));
-}
-
-QToolBar* barraDe(QWidget* w) { return w->findChild<QToolBar*>(QStringLiteral("Toolbar1")); }
 
 }  // namespace
 
@@ -731,97 +718,4 @@ void Assentaments::menuLinia(const QPoint& punt) {
     numerarFiles();
     CalcularSumes();
   }
-}
-
-void Assentaments::premerTipus(int index) {
-  if (index >= 0 && index < 4) obTipusAss_[index]->setChecked(true);
-}
-
-int Assentaments::botoDeTipus(const QString& tipus) {
-  if (esFactura(tipus)) return 1;
-  if (tipus == QLatin1String("C")) return 2;
-  if (tipus == QLatin1String("P")) return 3;
-  return 0;
-}
-
-bool Assentaments::hiHaTextEntrat() const {
-  if (files() > 2) return true;
-  for (int c = kColSubcompte; c <= kColProjecte; ++c)
-    if (!cela(1, c).trimmed().isEmpty()) return true;
-  return false;
-}
-
-void Assentaments::aplicarTipus(int index) {
-  premerTipus(index);
-  lbTipusA_->setText(QString::fromLatin1(kEtiquetesTipus[index]));
-  TipusAss_ = QString::fromLatin1(kLletresTipus[index]);
-  QToolBar* barra = barraDe(this);
-  boto(barra, "EsbLinia")->setEnabled(true);
-  boto(barra, "Copiar")->setEnabled(true);
-  if (TipusAss_ == QLatin1String("F")) {
-    picFactura_->setVisible(true);
-    if (gdLinies_->isEnabled()) gdLinies_->setFocus();
-    for (const char* b : {"EsbLinia", "Copiar", "Enganxar"}) boto(barra, b)->setEnabled(false);
-  } else {
-    picFactura_->setVisible(false);
-  }
-}
-
-void Assentaments::tipusPremut(int index) {
-  if (!obTipusAss_[index]->isEnabled()) return;
-  const QString lletra = QString::fromLatin1(kLletresTipus[index]);
-  const bool teLinies = files() > 2 || importDe(cela(1, kColSubcompte)) != 0;
-  if (lletra != TipusAss_ && teLinies) {
-    informarAssentaments(this, QStringLiteral("No es pot canviar de tipus d'assentament quan ja "
-                                              "hi han línies entrades"));
-    premerTipus(botoDeTipus(TipusAss_));
-    return;
-  }
-  const QString abans = TipusAss_;
-  aplicarTipus(index);
-  if (lletra != QLatin1String("P") || CarregarPatro()) return;
-  // No template taken: the entry keeps the type it had, and shows it.
-  if (abans == QLatin1String(kLletresTipus[botoDeTipus(abans)])) {
-    aplicarTipus(botoDeTipus(abans));
-  } else {
-    TipusAss_ = abans;
-    mostrarTipus();
-  }
-}
-
-bool Assentaments::CarregarPatro() {
-  const QString triat = cercarLinia(parametresBuscarPatro(), this);
-  if (triat.trimmed().isEmpty()) return false;
-  // The template's lines take the grid's place; lines already there go only
-  // when the user agrees.
-  if (hiHaTextEntrat() && !preguntarAssentaments(this, kPreguntaAnular, QMessageBox::Information))
-    return false;
-  const EstatTreball& e = estat();
-  QString error;
-  std::optional<Patro> p =
-      LlegirPatro(e.BDComptabilitat(), triat.trimmed().toInt(), e.Empresa, e.AnyTreball, &error);
-  if (!p) {
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), error, QMessageBox::Ok, this);
-    return false;
-  }
-  ajustant_ = true;
-  setFiles(2);
-  for (int c = 0; c < kColumnesLinia; ++c) setCela(1, c, QString());
-  repartiments_.buidar();
-  for (int i = 0; i < p->Linies.size(); ++i) {
-    const int fila = i + 1;
-    if (fila >= files()) setFiles(fila + 1);
-    const QStringList c = celesDePatro(p->Linies.at(i), fila);
-    for (int col = 0; col < c.size() && col < kColumnesLinia; ++col) setCela(fila, col, c.at(col));
-    setFiles(files() + 1);
-  }
-  setCela(files() - 1, kColAp, QString::number(files() - 1));
-  setCelaActual(1, kColSubcompte);
-  ajustant_ = false;
-  // The totals count the template's lines before the warning shows over them.
-  CalcularSumes();
-  if (p->FaltenSubcomptes)
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), kSubcomptesPatroInexistents,
-             QMessageBox::Ok, this);
-  return true;
 }
