@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "journal/EntrarFactura.h"
+
 // The invoice typed from a journal entry, without the window: its boxes as
 // texts (the window shows and edits exactly these), the computations made on
 // leaving them, the checks and the save of acceptance, the journal lines it
@@ -132,9 +134,7 @@ QString titolSubcompte(const ContextFactures& ctx, const QString& codi);
 // The checks of acceptance: the message to show, "" when all pass.
 QString comprovarFactura(const ContextFactures& ctx, const DadesFactura& d);
 
-inline const QString kVencimentsLiquidats = QStringLiteral(
-    "Aquesta factura té venciments cobrats, comptabilitzats o descomptats: no se'n pot canviar "
-    "la data, el total ni la forma de pagament.");
+using ::kVencimentsLiquidats;
 
 // The refusal of an invoice whose stored due items are collected, posted or
 // discounted when its date, total or payment form differ from the stored

@@ -522,18 +522,8 @@ void Factures::escriureLinies(Assentaments& a, const DadesFactura& d) {
   const QList<QStringList> linies =
       liniesAssentament(ctx_, tercer_, d, fila, actual,
                         [this](const QString& codi) { return titolSubcompte(ctx_, codi); });
-  // Rows below the current one go; the invoice's lines follow it and one
-  // blank row ends the grid.
-  a.setFiles(fila + 1);
-  int f = fila;
-  for (const QStringList& celes : linies) {
-    if (f >= a.files()) a.setFiles(f + 1);
-    for (int c = 0; c < kColumnesLinia; ++c) a.setCela(f, c, celes.value(c));
-    ++f;
-  }
-  a.setFiles(f + 1);
-  a.setCela(f, kColAp, QString::number(f));
-  a.setCelaActual(f, a.columnaActual() < 0 ? kColSubcompte : a.columnaActual());
+  // The invoice's lines replace its own; the entry's other lines stay.
+  a.escriureLiniesFactura(fila, linies);
   a.setFactura(d.Factura.trimmed());
 }
 

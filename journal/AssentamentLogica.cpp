@@ -52,7 +52,7 @@ QString missatgeAny(int16_t any) {
 
 // The refusals, in the order the save makes them; nothing is written yet.
 std::optional<ResultatDesar> comprovar(const ContextAssentaments& ctx, const Assentament& a) {
-  if (data::arrodonir(sumesDe(a.Linies).saldo(), 2) != 0)
+  if (data::arrodonir(sumesDe(a.Linies).saldo(), qMax(0, ctx.Decimals)) != 0)
     return refusat(MotiuDesar::Saldo,
                    QStringLiteral("Per guardar l'assentament el saldo ha de ser zero."));
   // The lines are posted into the months of the working year by their date.
@@ -66,6 +66,17 @@ std::optional<ResultatDesar> comprovar(const ContextAssentaments& ctx, const Ass
     return refusat(MotiuDesar::DataInicial,
                    QStringLiteral("La data de l'assentament inicial ha de ser la més petita de "
                                   "l'exercici"));
+  // The invoice keeps its date, from which its settled due items were made.
+  if (!a.Nou && a.esFactura()) {
+    const QDate desada = data::dataDeSql(data::valor(
+        ctx.Comptabilitat,
+        QStringLiteral("SELECT \"Data\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND "
+                       "\"AnyTreball\" = ? AND \"Esp\" = ? AND \"Assentament\" = ? ORDER BY "
+                       "\"Apunt\" LIMIT 1"),
+        {ctx.Empresa, ctx.AnyTreball, esp(a.Oficial), a.Numero}));
+    if (desada.isValid() && desada != a.Data && vencimentsLiquidats(ctx, a.Numero, a.Oficial))
+      return refusat(MotiuDesar::FacturaLiquidada, kVencimentsLiquidats);
+  }
   bool subcompteBlanc = false, concepteBlanc = false;
   for (const LiniaAssentament& l : a.Linies) {
     if (!l.teImport()) continue;
@@ -323,8 +334,51 @@ std::optional<Assentament> CarregarAssentament(const ContextAssentaments& ctx, i
   }
 }
 
-ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament& a,
+bool vencimentsLiquidats(const ContextAssentaments& ctx, int32_t numero, bool oficial) {
+  QSqlQuery linies(ctx.Comptabilitat);
+  linies.setForwardOnly(true);
+  linies.prepare(
+      QStringLiteral("SELECT \"Subcompte\", \"TipusAssentament\", \"Factura\", \"Concepte\" FROM "
+                     "\"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND \"Esp\" = ? AND "
+                     "\"Assentament\" = ? ORDER BY \"Apunt\""));
+  if (!data::executar(linies, {ctx.Empresa, ctx.AnyTreball, esp(oficial), numero}) ||
+      !linies.next())
+    return false;
+  const QString tipus = linies.value(1).toString();
+  const int32_t factura = linies.value(2).toInt();
+  const TipusTercer tercer = tipusTercer(linies.value(0).toString());
+  if (tipus.compare(QLatin1String("F"), Qt::CaseInsensitive) != 0 || factura <= 0 ||
+      tercer == TipusTercer::Cap)
+    return false;
+  bool pagadaAlComptat = false;
+  do {
+    const QString concepte = linies.value(3).toString();
+    if (linies.value(2).toInt() == factura &&
+        (concepte.startsWith(QLatin1String("Cob ")) || concepte.startsWith(QLatin1String("Pag "))))
+      pagadaAlComptat = true;
+  } while (linies.next());
+  return data::valor(ctx.Facturacio,
+                     QStringLiteral(
+                         "SELECT 1 FROM \"Cartera\" WHERE \"Empresa\" = ? AND \"Factura\" = ? "
+                         "AND \"DataFactura\" >= ? AND \"DataFactura\" < ? AND "
+                         "\"FacturaClient\" = ? AND \"Esp\" = ? AND ((COALESCE(\"Cobrada/Pagada\", "
+                         "0) <> 0 AND ? = 0) OR COALESCE(\"Comptabilitzat\", 0) <> 0 OR "
+                         "COALESCE(\"Descomptat\", 0) <> 0) LIMIT 1"),
+                     {ctx.Empresa, factura, data::dataSql(QDate(ctx.AnyTreball, 1, 1)),
+                      data::dataSql(QDate(ctx.AnyTreball + 1, 1, 1)),
+                      tercer == TipusTercer::Client ? 1 : 0, esp(oficial), pagadaAlComptat ? 1 : 0})
+      .isValid();
+}
+
+ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament& entrat,
                                const ProgresDesar& progres) {
+  // The amounts as they are stored: in the working decimals. The balance is
+  // checked, the lines written and the totals posted on these same figures.
+  Assentament a = entrat;
+  for (LiniaAssentament& l : a.Linies) {
+    l.Deure = data::arrodonir(l.Deure, qMax(0, ctx.Decimals));
+    l.Haver = data::arrodonir(l.Haver, qMax(0, ctx.Decimals));
+  }
   if (auto refus = comprovar(ctx, a)) return *refus;
   if (!a.Nou && a.Numero <= 0)
     return refusat(MotiuDesar::Error, QStringLiteral("L'assentament a modificar no té número."));

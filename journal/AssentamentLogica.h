@@ -61,16 +61,29 @@ std::optional<QString> projecteDesat(const ContextAssentaments& ctx, const QStri
 ParametresBuscar parametresBuscarLinia(const ContextAssentaments& ctx, int index, int digits,
                                        const QString& busca);
 
+// The stored invoice entry `numero` carries an invoice (by its first line)
+// whose due items the portfolio has settled: collected, posted or
+// discounted. Items collected at once with the invoice, whose settlement
+// lines belong to the entry itself, do not count. False for any other entry.
+bool vencimentsLiquidats(const ContextAssentaments& ctx, int32_t numero, bool oficial);
+
+// Asked before such an entry is deleted: what the deletion leaves standing.
+inline const QString kPreguntaEsborrarLiquidada = QStringLiteral(
+    "Aquesta factura té venciments cobrats, comptabilitzats o descomptats. Si s'esborra "
+    "l'assentament, la factura, els seus venciments i els assentaments dels cobraments o "
+    "pagaments es mantenen tal com estan.\nSegur d'esborrar l'assentament?");
+
 // Why a save stopped.
 enum class MotiuDesar {
-  Cap,             // saved
-  Saldo,           // the entry does not balance
-  Data,            // the date is no date
-  Any,             // the date lies outside the working year
-  DataInicial,     // an opening entry dated after some line of the year
-  SubcompteBlanc,  // a line with an amount and no subaccount
-  ConcepteBlanc,   // a line with an amount and no text
-  Error            // a database failure; nothing was written
+  Cap,               // saved
+  Saldo,             // the entry does not balance
+  Data,              // the date is no date
+  Any,               // the date lies outside the working year
+  DataInicial,       // an opening entry dated after some line of the year
+  SubcompteBlanc,    // a line with an amount and no subaccount
+  ConcepteBlanc,     // a line with an amount and no text
+  FacturaLiquidada,  // a new date for an entry whose invoice has settled due items
+  Error              // a database failure; nothing was written
 };
 
 struct ResultatDesar {
@@ -86,7 +99,9 @@ struct ResultatDesar {
 // Progress of the save over the entry's lines (done, total).
 using ProgresDesar = std::function<void(int fet, int total)>;
 
-// Checks and saves the entry in one transaction of each database: a new
+// Checks and saves the entry in one transaction of each database, its
+// amounts rounded to the working decimals (ctx.Decimals) first, so that the
+// balance check, the stored lines and the posted totals agree: a new
 // entry gets the next number of its company, year and series; a stored one
 // keeps its number, and its stored lines are first taken out of the monthly
 // totals and deleted with their distributions. Every line with an amount is

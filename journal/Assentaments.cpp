@@ -392,7 +392,10 @@ void Assentaments::NouAssentament() {
   setCela(1, kColAp, QStringLiteral("1"));
   picFactura_->setVisible(false);
   ckInicial_->setChecked(false);
-  if (TipusAss_ == QLatin1String("A")) TipusAss_ = QStringLiteral("N");
+  // A new entry is typed as the window shows it: after a template entry, or
+  // after viewing an entry of a type only other windows write, a plain one.
+  if (TipusAss_ != QLatin1String("N") && TipusAss_.compare(QLatin1String("F"), Qt::CaseInsensitive))
+    aplicarTipus(0);
   teAssentament_->clear();
   setCelaActual(1, kColSubcompte);
   ajustant_ = false;
@@ -558,7 +561,8 @@ void Assentaments::DesarAssentament() {
     if (r.Motiu == MotiuDesar::Saldo) {
       gdLinies_->setEnabled(true);
       gdLinies_->setFocus();
-    } else if (r.Motiu == MotiuDesar::Data || r.Motiu == MotiuDesar::Any) {
+    } else if (r.Motiu == MotiuDesar::Data || r.Motiu == MotiuDesar::Any ||
+               r.Motiu == MotiuDesar::FacturaLiquidada) {
       teData_->setFocus();
     }
     return;
@@ -617,12 +621,16 @@ bool Assentaments::eventFilter(QObject* objecte, QEvent* e) {
   }
   for (int i = 0; i < 4; ++i) {
     if (objecte != obTipusAss_[i]) continue;
-    // The type buttons follow the window's rules, not their own toggling.
-    if (t == QEvent::MouseButtonPress) {
-      tipusPremut(i);
+    // The type buttons follow the window's rules, not their own toggling; a
+    // disabled one does nothing, by mouse or key.
+    const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease;
+    if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress) {
+      if (obTipusAss_[i]->isEnabled() &&
+          (t == QEvent::MouseButtonPress || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space))
+        tipusPremut(i);
       return true;
     }
-    return t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+    return tecla || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
   }
   if (objecte == teAssentament_ || objecte == teData_) {
     auto* caixa = static_cast<QLineEdit*>(objecte);

@@ -83,7 +83,8 @@ class Assentaments : public QWidget, public FinestraFactura {
   void ComprovarSubcompte(const QString& Subc);
   void ComprovarProjecte(const QString& Projecte);
   void QuadrarLinia();
-  void CarregarPatro();
+  // Fills the grid from a template the user picks; false when none was taken.
+  bool CarregarPatro();
 
   // Shows stored entry `numero` of the window's series.
   void carregarNumero(int32_t numero);
@@ -107,6 +108,12 @@ class Assentaments : public QWidget, public FinestraFactura {
   RepartimentsAssentament& repartiments() { return repartiments_; }
   // The invoice box's number.
   void setFactura(const QString& numero);
+  // An accepted invoice's lines, from row `fila` (its customer or supplier
+  // line) on. They take the place of the invoice's own lines only: that row
+  // and, for an invoice already in the grid, the rows below it that carry
+  // its number. The entry's other lines stay, after the invoice's; the grid
+  // ends with one blank line, which becomes current.
+  void escriureLiniesFactura(int fila, const QList<QStringList>& linies);
 
   // Window state.
   QString tipusAss() const { return TipusAss_; }
@@ -174,6 +181,9 @@ class Assentaments : public QWidget, public FinestraFactura {
   void obrirEntradaCC(int fila, double import);
   void tipusPremut(int index);
   void premerTipus(int index);
+  void aplicarTipus(int index);  // the type of button `index`, shown and taken
+  static int botoDeTipus(const QString& tipus);
+  bool hiHaTextEntrat() const;  // some line holds anything typed
   void entrarFactura();
   void pintarCela(int fila, int columna, bool actual);
   QStringList celesFila(int fila) const;

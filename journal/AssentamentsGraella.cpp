@@ -5,16 +5,16 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QToolButton>
 
+#include "data/Import.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/AssentamentsIntern.h"
-#include "journal/Patro.h"
 #include "shell/Comu.h"
 #include "shell/Entrada.h"
 #include "shell/Estat.h"
@@ -34,10 +34,6 @@ const char* const kTitols[kColumnesLinia] = {"Ap.",           "Subcompte", "Desc
                                              "Contrapartida", "Factura",   "NumeroCC"};
 const int kAmplades[kColumnesLinia] = {500, 1150, 3000, 1000, 1000, 2000, 1000, 1000, 0, 0, 0};
 
-const char* const kEtiquetesTipus[4] = {"ASSENTAMENT PER DEFECTE", "ASSENTAMENT DE FACTURACIO",
-                                        "ASSENTAMENT DE COB/PAG", "ASSENTAMENTS PATRO"};
-const char* const kLletresTipus[4] = {"N", "F", "C", "P"};
-
 // Column of the cell each lookup fills: subaccount by code, by title, text, project.
 constexpr int kColumnaBuscar[4] = {kColSubcompte, kColDescripcio, kColConcepte, kColProjecte};
 
@@ -52,12 +48,6 @@ bool esFactura(const QString& tipus) {
   return tipus.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
 }
 
-QAction* boto(QToolBar* barra, const char* clau) {
-  return barra->findChild<QAction*>(QString::fromLatin1(clau));
-}
-
-QToolBar* barraDe(QWidget* w) { return w->findChild<QToolBar*>(QStringLiteral("Toolbar1")); }
-
 }  // namespace
 
 void Assentaments::PrepararGraella() {
@@ -67,14 +57,22 @@ void Assentaments::PrepararGraella() {
   QStringList titols;
   for (const char* t : kTitols) titols << QString::fromUtf8(t);
   gdLinies_->setHorizontalHeaderLabels(titols);
+  for (int c : {kColDeure, kColHaver})
+    gdLinies_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // The amount columns hold the largest amounts of the books whole.
   const int ampladaImport =
       gdLinies_->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + 12;
+  // A concept holds 30 characters, upper case as most are typed: they show whole.
+  const int ampladaConcepte =
+      gdLinies_->fontMetrics().horizontalAdvance(QStringLiteral("LLOGUER LOCAL GENER (FRA 1234)")) +
+      12;
   for (int c = 0; c < kColumnesLinia; ++c) {
     if (kAmplades[c] == 0)
       gdLinies_->setColumnHidden(c, true);
     else if (c == kColDeure || c == kColHaver)
       gdLinies_->setColumnWidth(c, qMax(pixels(kAmplades[c]), ampladaImport));
+    else if (c == kColConcepte)
+      gdLinies_->setColumnWidth(c, qMax(pixels(kAmplades[c]), ampladaConcepte));
     else
       gdLinies_->setColumnWidth(c, pixels(kAmplades[c]));
   }
@@ -153,16 +151,18 @@ void Assentaments::setCela(int fila, int columna, const QString& text) {
     }
     gdLinies_->setItem(fila - 1, columna, i);
   }
-  // Whoever writes an amount (typing, loading, the invoice and template
-  // windows), the entry shows all its amounts in the working form, as long
-  // as that form keeps the amount's value.
-  double v = 0, mostrat = 0;
-  if ((columna == kColDeure || columna == kColHaver) && !text.trimmed().isEmpty() &&
-      llegirImport(text, &v)) {
-    const QString forma = textImportTreball(v, estat().DecimalsTreball);
-    if (llegirImport(forma, &mostrat) && mostrat == v) {
-      i->setText(forma);
-      return;
+  // Whoever writes an amount (typing, loading, balancing, the invoice and
+  // template windows), it enters the entry rounded to the working decimals
+  // and shows in the working form: the lines, their totals, the balance
+  // check and the posting all read that one figure.
+  if (columna == kColDeure || columna == kColHaver) {
+    i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int decimals = estat().DecimalsTreball;
+    if (!text.trimmed().isEmpty()) {
+      if (const std::optional<double> v = data::llegirImport(text, decimals)) {
+        i->setText(textImportTreball(*v, decimals));
+        return;
+      }
     }
   }
   i->setText(text);
@@ -307,6 +307,12 @@ void Assentaments::enterGraella() {
   const int f = filaActual(), c = columnaActual();
   if (c < kColProjecte) {
     if (c == kColSubcompte) {
+      // An invoice entry's code: Enter opens its invoice again, as typing the
+      // code did, also after that invoice window was cancelled.
+      if (f == 1 && esFacturaTecleig(TipusAss_) && !cela(f, kColSubcompte).trimmed().isEmpty()) {
+        entrarFactura();
+        return;
+      }
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       setCelaActual(f, kColDeure);
     } else {
@@ -343,6 +349,8 @@ void Assentaments::obrirEditor() {
   r.moveTopLeft(gdLinies_->viewport()->mapTo(fraLinies_, r.topLeft()));
   Text_->setGeometry(r);
   Text_->setMaxLength(qMax(LlargadaMaxima_[c], static_cast<int>(text.size())));
+  Text_->setAlignment((c == kColDeure || c == kColHaver) ? Qt::AlignRight | Qt::AlignVCenter
+                                                         : Qt::AlignLeft | Qt::AlignVCenter);
   Text_->blockSignals(true);
   Text_->setText(text);
   Text_->blockSignals(false);
@@ -370,6 +378,23 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
     }
     return true;
   }
+  // The standard editing keys work in every cell, the amounts included: the
+  // caret opens at the end, and Ctrl+A or Shift+Home select what is there.
+  static const QKeySequence::StandardKey kEdicio[] = {QKeySequence::SelectAll,
+                                                      QKeySequence::Undo,
+                                                      QKeySequence::Redo,
+                                                      QKeySequence::Copy,
+                                                      QKeySequence::Cut,
+                                                      QKeySequence::SelectStartOfLine,
+                                                      QKeySequence::SelectEndOfLine,
+                                                      QKeySequence::SelectPreviousChar,
+                                                      QKeySequence::SelectNextChar,
+                                                      QKeySequence::SelectPreviousWord,
+                                                      QKeySequence::SelectNextWord,
+                                                      QKeySequence::SelectStartOfDocument,
+                                                      QKeySequence::SelectEndOfDocument};
+  for (QKeySequence::StandardKey e : kEdicio)
+    if (k->matches(e)) return false;
   const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
   const QString t = enter ? QStringLiteral("\r") : k->text();
   if (t.isEmpty()) return false;
@@ -419,11 +444,13 @@ void Assentaments::tancarEditor(bool comprovar) {
   setCela(r, c, text);
   if (c == kColDeure || c == kColHaver) {
     const int altra = c == kColDeure ? kColHaver : kColDeure;
-    const double v = importDe(text);
+    // Rounded to the working decimals as it enters: a typed fraction of a
+    // whole-unit currency never reaches the totals.
+    const double v = data::llegirImport(text, estat().DecimalsTreball).value_or(0.0);
     if (v != 0) setCela(r, altra, textImport(0));
-    setCela(r, c, textImport(v));
-    // The line's amount is what its cell now shows, rounded to two decimals:
-    // the save reads that, so the distribution is made over it too.
+    setCela(r, c, textImportPla(v));
+    // The line's amount is what its cell now shows: the save reads that, so
+    // the distribution is made over it too.
     const double mostrat = importDe(cela(r, c));
     if (mostrat != 0 && estat().AmbCentresCost) {
       const bool repartible = esRepartible(cela(r, kColSubcompte));
@@ -631,6 +658,26 @@ void Assentaments::eliminarFila(int fila) {
   ajustant_ = false;
 }
 
+void Assentaments::escriureLiniesFactura(int fila, const QList<QStringList>& linies) {
+  fila = qBound(1, fila, files() - 1);
+  const QString factura = cela(fila, kColFactura).trimmed();
+  int fi = fila + 1;
+  if (importDe(factura) > 0)
+    while (fi < files() && cela(fi, kColFactura).trimmed() == factura) ++fi;
+  ajustant_ = true;
+  for (int f = fi - 1; f >= fila; --f) gdLinies_->removeRow(f - 1);
+  int f = fila;
+  for (const QStringList& celes : linies) inserirFila(f++, celes);
+  ajustant_ = true;
+  // The lines kept below may end in a typed line: one blank line follows.
+  if (files() < 2 || !celesFila(files() - 1).mid(kColSubcompte).join(QString()).trimmed().isEmpty())
+    setFiles(files() + 1);
+  numerarFiles();
+  const int columna = columnaActual() < 0 ? kColSubcompte : columnaActual();
+  ajustant_ = false;
+  setCelaActual(files() - 1, columna);
+}
+
 void Assentaments::menuLinia(const QPoint& punt) {
   if (esFactura(TipusAss_)) return;
   if (gdLinies_->columnAt(punt.x()) != kColAp) return;
@@ -671,74 +718,4 @@ void Assentaments::menuLinia(const QPoint& punt) {
     numerarFiles();
     CalcularSumes();
   }
-}
-
-void Assentaments::premerTipus(int index) {
-  if (index >= 0 && index < 4) obTipusAss_[index]->setChecked(true);
-}
-
-void Assentaments::tipusPremut(int index) {
-  const QString lletra = QString::fromLatin1(kLletresTipus[index]);
-  const bool teLinies = files() > 2 || importDe(cela(1, kColSubcompte)) != 0;
-  if (lletra != TipusAss_ && teLinies) {
-    informarAssentaments(this, QStringLiteral("No es pot canviar de tipus d'assentament quan ja "
-                                              "hi han línies entrades"));
-    int actual = 0;
-    if (esFactura(TipusAss_))
-      actual = 1;
-    else if (TipusAss_ == QLatin1String("C"))
-      actual = 2;
-    else if (TipusAss_ == QLatin1String("P"))
-      actual = 3;
-    premerTipus(actual);
-    return;
-  }
-  premerTipus(index);
-  lbTipusA_->setText(QString::fromLatin1(kEtiquetesTipus[index]));
-  TipusAss_ = lletra;
-  QToolBar* barra = barraDe(this);
-  boto(barra, "EsbLinia")->setEnabled(true);
-  boto(barra, "Copiar")->setEnabled(true);
-  if (lletra == QLatin1String("P")) {
-    CarregarPatro();
-    CalcularSumes();
-  }
-  if (lletra == QLatin1String("F")) {
-    picFactura_->setVisible(true);
-    if (gdLinies_->isEnabled()) gdLinies_->setFocus();
-    for (const char* b : {"EsbLinia", "Copiar", "Enganxar"}) boto(barra, b)->setEnabled(false);
-  } else {
-    picFactura_->setVisible(false);
-  }
-}
-
-void Assentaments::CarregarPatro() {
-  const QString triat = cercarLinia(parametresBuscarPatro(), this);
-  if (triat.trimmed().isEmpty()) {
-    premerTipus(0);
-    return;
-  }
-  const EstatTreball& e = estat();
-  QString error;
-  std::optional<Patro> p =
-      LlegirPatro(e.BDComptabilitat(), triat.trimmed().toInt(), e.Empresa, e.AnyTreball, &error);
-  premerTipus(0);
-  if (!p) {
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), error, QMessageBox::Ok, this);
-    return;
-  }
-  ajustant_ = true;
-  for (int i = 0; i < p->Linies.size(); ++i) {
-    const int fila = i + 1;
-    if (fila >= files()) setFiles(fila + 1);
-    const QStringList c = celesDePatro(p->Linies.at(i), fila);
-    for (int col = 0; col < c.size() && col < kColumnesLinia; ++col) setCela(fila, col, c.at(col));
-    setFiles(files() + 1);
-  }
-  ajustant_ = false;
-  // The totals count the template's lines before the warning shows over them.
-  CalcularSumes();
-  if (p->FaltenSubcomptes)
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"), kSubcomptesPatroInexistents,
-             QMessageBox::Ok, this);
 }

@@ -22,6 +22,8 @@ TipusTercer tipusTercer(const QString& subcompte) {
 
 void registrarFactures(ObridorFactures o) { obridor() = std::move(o); }
 
+ObridorFactures obridorFactures() { return obridor(); }
+
 bool hiHaFactures() { return static_cast<bool>(obridor()); }
 
 bool obrirFactures(QWidget* assentaments, const PeticioFactura& peticio) {

@@ -12,6 +12,12 @@ class QWidget;
 enum class TipusTercer { Cap, Client, Proveidor };
 TipusTercer tipusTercer(const QString& subcompte);
 
+// The refusal of a change to an invoice whose due items the portfolio has
+// already settled, in the invoice window and in the journal alike.
+inline const QString kVencimentsLiquidats = QStringLiteral(
+    "Aquesta factura té venciments cobrats, comptabilitzats o descomptats: no se'n pot canviar "
+    "la data, el total ni la forma de pagament.");
+
 inline const QString kNomesClientsProveidors = QStringLiteral(
     "En els assentaments de facturació només es poden posar subcomptes de clients o proveïdors.");
 
@@ -29,6 +35,7 @@ struct PeticioFactura {
 // folder; until it is, the journal's invoice key stops after its checks.
 using ObridorFactures = std::function<void(QWidget* assentaments, const PeticioFactura&)>;
 void registrarFactures(ObridorFactures obridor);
+ObridorFactures obridorFactures();  // the one registered (tests put it back)
 bool hiHaFactures();
 // Opens the registered invoice window; false (and nothing opened) when none is.
 bool obrirFactures(QWidget* assentaments, const PeticioFactura& peticio);

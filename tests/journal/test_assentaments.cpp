@@ -5,6 +5,7 @@
 
 #include "data/BaseDades.h"
 #include "journal/AssentamentLogica.h"
+#include "journal/EntrarFactura.h"
 #include "journal/Saldos.h"
 #include "shell/Estat.h"
 #include "tests/support/Fixtures.h"
@@ -394,6 +395,101 @@ TEST_F(LogicaAssentaments, AnInvoiceEntryMarksItsInvoiceOfTheYearAndSeries) {
   EXPECT_EQ(comptar(QStringLiteral("SELECT \"Factura\" FROM \"Apunts\" WHERE "
                                    "\"Assentament\" = 4 AND \"Apunt\" = 1")),
             0);
+}
+
+// In a whole-unit currency the save checks, stores and posts the amounts in
+// whole units: what balances in the lines balances in the totals.
+TEST_F(LogicaAssentaments, AWholeUnitCurrencyBalancesStoresAndPostsWholeUnits) {
+  estat().DecimalsTreball = 0;
+  Assentament a;
+  a.Data = QDate(2026, 5, 4);
+  // 100,4 + 100,4 against 200,8 is 100 + 100 against 201: refused.
+  a.Linies = {linia("6000001", 100.4, 0), linia("6000001", 100.4, 0), linia("5720001", 0, 200.8)};
+  const ResultatDesar r = DesarAssentament(ctx(), a);
+  EXPECT_EQ(r.Motiu, MotiuDesar::Saldo);
+  EXPECT_EQ(apunts(), 0);
+  a.Linies[2].Haver = 200.4;
+  desar(a);
+  EXPECT_EQ(data::valor(comptabilitat(),
+                        QStringLiteral("SELECT group_concat(\"Deure\" || '/' || \"Haver\", ' ') "
+                                       "FROM (SELECT * FROM \"Apunts\" ORDER BY \"Apunt\")"))
+                .toString(),
+            QStringLiteral("100.0/0.0 100.0/0.0 0.0/200.0"));
+  EXPECT_EQ(saldo(QStringLiteral("600"), QStringLiteral("SD05")), 200.0);
+  EXPECT_EQ(saldo(QStringLiteral("572"), QStringLiteral("SH05")), 200.0);
+  comprovarTotals();
+}
+
+// An invoice whose due items the portfolio has settled keeps the date they
+// were made from: its entry is not moved to another date.
+TEST_F(LogicaAssentaments, AnInvoiceWithSettledDueItemsKeepsItsEntrysDate) {
+  auto venciment = [&](int factura, bool client, const char* estat, int esp = 0) {
+    ASSERT_TRUE(data::executar(
+        facturacio(),
+        QStringLiteral("INSERT INTO \"Cartera\" (\"Empresa\", \"Factura\", \"Esp\", "
+                       "\"DataFactura\", \"Venciment\", \"FacturaClient\", \"Cobrada/Pagada\", "
+                       "\"Comptabilitzat\", \"Descomptat\") VALUES (1, ?, ?, '2026-02-01', 1, ?, "
+                       "?, ?, ?)"),
+        {factura, esp, client ? 1 : 0, estat[0] == '1' ? 1 : 0, estat[1] == '1' ? 1 : 0,
+         estat[2] == '1' ? 1 : 0}));
+  };
+  auto entrada = [&](const char* tercer, int factura, const char* tipus = "F") {
+    Assentament a;
+    a.Tipus = QString::fromLatin1(tipus);
+    a.FacturaClient = tipusTercer(QString::fromLatin1(tercer)) == TipusTercer::Client;
+    a.Data = QDate(2026, 2, 1);
+    a.Linies = {linia(tercer, 121, 0), linia("7000001", 0, 121)};
+    a.Linies[0].Factura = a.Linies[1].Factura = factura;
+    return desar(a).Numero;
+  };
+  // Collected, posted, discounted; open; a supplier's item under the same
+  // number; an item of the special series; a normal entry carrying a number.
+  venciment(1, true, "100");
+  venciment(2, true, "010");
+  venciment(3, true, "001");
+  venciment(4, true, "000");
+  venciment(5, false, "100");
+  venciment(6, true, "010", 1);
+  venciment(7, true, "010");
+  const struct {
+    const char* tercer;
+    int factura;
+    const char* tipus;
+    bool liquidats;
+  } casos[] = {{"4300001", 1, "F", true},  {"4300001", 2, "F", true},  {"4300001", 3, "f", true},
+               {"4300001", 4, "F", false}, {"4300001", 5, "F", false}, {"4300001", 6, "F", false},
+               {"4300001", 7, "N", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.factura);
+    const int32_t n = entrada(c.tercer, c.factura, c.tipus);
+    EXPECT_EQ(vencimentsLiquidats(ctx(), n, true), c.liquidats);
+    std::optional<Assentament> a = CarregarAssentament(ctx(), n, true);
+    ASSERT_TRUE(a);
+    a->Nou = false;
+    a->Numero = n;
+    a->Data = QDate(2026, 3, 1);
+    const ResultatDesar r = DesarAssentament(ctx(), *a);
+    EXPECT_EQ(r.Motiu, c.liquidats ? MotiuDesar::FacturaLiquidada : MotiuDesar::Cap);
+    if (c.liquidats) {
+      EXPECT_EQ(r.Missatge, kVencimentsLiquidats);
+      // The same date, other changes: saved.
+      a->Data = QDate(2026, 2, 1);
+      a->Linies[0].Document = QStringLiteral("D");
+      EXPECT_TRUE(DesarAssentament(ctx(), *a).ok());
+    }
+  }
+  // Collected at once with the invoice, whose settlement lines the entry
+  // holds, is the entry's own doing.
+  Assentament pagada;
+  pagada.Tipus = QStringLiteral("F");
+  pagada.FacturaClient = true;
+  pagada.Data = QDate(2026, 2, 1);
+  pagada.Linies = {linia("4300001", 121, 0), linia("7000001", 0, 121),
+                   linia("4300001", 0, 121, "Cob fra  1 - 01/02/26"),
+                   linia("5720001", 121, 0, "Cob fra  1 - 01/02/26")};
+  for (LiniaAssentament& l : pagada.Linies) l.Factura = 1;
+  EXPECT_FALSE(vencimentsLiquidats(ctx(), desar(pagada).Numero, true));
+  EXPECT_FALSE(vencimentsLiquidats(ctx(), 99, true));
 }
 
 TEST_F(LogicaAssentaments, AFailureAnywhereInASaveLeavesNoTrace) {

@@ -10,11 +10,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <tuple>
 
 #include "data/BaseDades.h"
 #include "journal/AnyTancat.h"
 #include "journal/AssentamentLogica.h"
 #include "journal/Assentaments.h"
+#include "journal/EntrarFactura.h"
+#include "journal/Esborrar.h"
 #include "journal/Patrons.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
@@ -46,6 +49,7 @@ class FinestraAssentaments : public tessimor::test::BaseDadesTest {
     setRespostesMissatge({});
     setBuscadorAssentaments({});
     registrarEntradaCC(obridorRegistrat);
+    registrarFactures(facturesRegistrat);
     BaseDadesTest::TearDown();
   }
 
@@ -97,6 +101,7 @@ class FinestraAssentaments : public tessimor::test::BaseDadesTest {
 
   Assentaments* w = nullptr;
   const ObridorEntradaCC obridorRegistrat = obridorEntradaCC();
+  const ObridorFactures facturesRegistrat = obridorFactures();
   QStringList missatges;
   QStringList cerques;
   int resposta = QMessageBox::Yes;
@@ -324,7 +329,7 @@ TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   EXPECT_EQ(w->cela(1, kColProjecte), QString());
 }
 
-TEST_F(FinestraAssentaments, TheBalanceColourFollowsTheExactDifference) {
+TEST_F(FinestraAssentaments, TheBalanceColourFollowsTheDifferenceOfTheAmountsShown) {
   obrir();
   auto color = [&] {
     return w->findChild<QLabel*>(QStringLiteral("lbSaldo"))->palette().color(QPalette::WindowText);
@@ -332,12 +337,16 @@ TEST_F(FinestraAssentaments, TheBalanceColourFollowsTheExactDifference) {
   w->setCela(1, kColDeure, QStringLiteral("10"));
   w->CalcularSumes();
   EXPECT_EQ(color(), QColor(0, 0, 255));
+  w->setCela(1, kColHaver, QStringLiteral("10,01"));
+  w->CalcularSumes();
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("-0,01"));
+  EXPECT_EQ(color(), QColor(255, 0, 0));
+  // A figure finer than the working decimals enters rounded: the balance is
+  // that of the amounts shown.
   w->setCela(1, kColHaver, QStringLiteral("10,001"));
   w->CalcularSumes();
+  EXPECT_EQ(w->cela(1, kColHaver), QStringLiteral("10,00"));
   EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
-  EXPECT_EQ(color(), QColor(255, 0, 0));
-  w->setCela(1, kColHaver, QStringLiteral("10"));
-  w->CalcularSumes();
   EXPECT_EQ(color(), QColor(0, 0, 0));
 }
 
@@ -829,6 +838,10 @@ TEST_F(FinestraAssentaments, LargeTypedAmountsKeepEveryDigit) {
       {"999.999.999.999,99", "999.999.999.999,99", 999999999999.99},
       {"2500,5", "2.500,50", 2500.5},
       {"1000", "1.000,00", 1000},
+      // A point is the decimal sign unless it groups three digits.
+      {"1234.56", "1.234,56", 1234.56},
+      {"12.5", "12,50", 12.5},
+      {"1.234", "1.234,00", 1234},
   };
   obrir();
   for (const Cas& c : casos) {
@@ -900,6 +913,247 @@ TEST_F(FinestraAssentaments, ADateBoxLeftShowsNoSelection) {
   EXPECT_TRUE(dataBox()->hasSelectedText());
   graella()->setFocus();
   EXPECT_FALSE(dataBox()->hasSelectedText());
+}
+
+}  // namespace
+
+namespace {
+
+// In a whole-unit currency a typed fraction enters the line rounded: the
+// lines, their totals, the balance the save checks and the posted totals
+// are the same whole figures.
+TEST_F(FinestraAssentaments, AWholeUnitCurrencyTakesTypedAmountsInWholeUnits) {
+  estat().DecimalsTreball = 0;
+  obrir();
+  dataBox()->setText(QStringLiteral("15/03/26"));
+  graella()->setFocus();
+  teclejar(QStringLiteral("6000001\n100,4\n\nLLUM\n\n\n6000001\n100,4\n\n\n\n\n"));
+  triat = QStringLiteral("5720001");
+  teclejar(QStringLiteral("+\n200,8\n"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("100"));
+  EXPECT_EQ(w->cela(2, kColDeure), QStringLiteral("100"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("201"));
+  EXPECT_EQ(label("lbSDeure"), QStringLiteral("200"));
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("-1"));
+  tecla(Qt::Key_F12);
+  EXPECT_EQ(missatges.takeLast(),
+            QStringLiteral("Tessimor: Per guardar l'assentament el saldo ha de ser zero."));
+  EXPECT_EQ(apunts(), 0);
+  // Balanced in what it shows, it is stored and posted as shown.
+  w->setCelaActual(3, kColHaver);
+  graella()->setFocus();
+  teclejar(QStringLiteral("C"));
+  EXPECT_EQ(w->cela(3, kColHaver), QStringLiteral("200"));
+  tecla(Qt::Key_F12);
+  ASSERT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+  EXPECT_EQ(data::valor(comptabilitat(),
+                        QStringLiteral("SELECT group_concat(\"Deure\" || '/' || \"Haver\", ' ') "
+                                       "FROM (SELECT * FROM \"Apunts\" ORDER BY \"Apunt\")"))
+                .toString(),
+            QStringLiteral("100.0/0.0 100.0/0.0 0.0/200.0"));
+  EXPECT_EQ(saldo(QStringLiteral("600"), QStringLiteral("SD03")), 200.0);
+  EXPECT_EQ(saldo(QStringLiteral("572"), QStringLiteral("SH03")), 200.0);
+  // The invoice and template windows write their amounts through the same door.
+  w->setCela(1, kColDeure, QStringLiteral("121,5"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("122"));
+}
+
+// The amount editor opens with the caret at the end and takes the standard
+// editing keys, so a shown amount is replaced or corrected, not appended to.
+TEST_F(FinestraAssentaments, TheAmountEditorTakesTheStandardEditingKeys) {
+  obrir();
+  w->setCela(1, kColSubcompte, QStringLiteral("5720001"));
+  w->setCela(1, kColDeure, QStringLiteral("3000"));
+  const auto obrirCela = [&] {
+    QTest::mouseClick(graella()->viewport(), Qt::LeftButton, {},
+                      graella()->visualRect(graella()->model()->index(0, kColDeure)).center());
+    ASSERT_TRUE(w->editorObert());
+  };
+  obrirCela();
+  EXPECT_EQ(editorText(), QStringLiteral("3000"));
+  EXPECT_EQ(editor()->cursorPosition(), 4);
+  tecla(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor()->selectedText(), QStringLiteral("3000"));
+  teclejar(QStringLiteral("3500\n"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("3.500,00"));
+
+  obrirCela();
+  teclejar(QStringLiteral("9"));
+  EXPECT_EQ(editorText(), QStringLiteral("35009"));
+  tecla(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editorText(), QStringLiteral("3500"));
+  tecla(Qt::Key_Left);
+  tecla(Qt::Key_Left);
+  tecla(Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(editor()->selectedText(), QStringLiteral("35"));
+  teclejar(QStringLiteral("1"));
+  EXPECT_EQ(editorText(), QStringLiteral("100"));
+  tecla(Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(editor()->selectedText(), QStringLiteral("00"));
+  teclejar(QStringLiteral("7\n"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("17,00"));
+  EXPECT_EQ(label("lbSDeure"), QStringLiteral("17,00"));
+}
+
+// Amounts sit right, under their right-aligned totals; a concept of the 30
+// characters the column takes shows whole.
+TEST_F(FinestraAssentaments, AmountsAlignRightAndConceptsShowWhole) {
+  obrir();
+  w->setCela(1, kColDeure, QStringLiteral("12,5"));
+  w->setCela(1, kColHaver, QStringLiteral("0"));
+  for (int c : {kColDeure, kColHaver}) {
+    EXPECT_TRUE(graella()->item(0, c)->textAlignment() & Qt::AlignRight) << c;
+    EXPECT_TRUE(graella()->horizontalHeaderItem(c)->textAlignment() & Qt::AlignRight) << c;
+  }
+  const QFontMetrics fm(graella()->font());
+  for (const char* concepte : {"MANTENIMENT MAQUINA (Fra 1234)", "IVA Fra 123456789 - 31/12/26"})
+    EXPECT_GT(graella()->columnWidth(kColConcepte),
+              fm.horizontalAdvance(QString::fromLatin1(concepte)))
+        << concepte;
+}
+
+// A greyed type button does nothing, whether pressed or given a key.
+TEST_F(FinestraAssentaments, TheDisabledCollectionsTypeButtonDoesNothing) {
+  obrir();
+  auto* c = w->findChild<QToolButton*>(QStringLiteral("obTipusAss(2)"));
+  ASSERT_FALSE(c->isEnabled());
+  QTest::mousePress(c, Qt::LeftButton);
+  QTest::mouseRelease(c, Qt::LeftButton);
+  QTest::keyClick(c, Qt::Key_Space);
+  c->click();
+  EXPECT_EQ(w->tipusAss(), QStringLiteral("N"));
+  EXPECT_EQ(label("lbTipusA"), QStringLiteral("ASSENTAMENT PER DEFECTE"));
+  EXPECT_FALSE(c->isChecked());
+  EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("obTipusAss(0)"))->isChecked());
+  EXPECT_TRUE(missatges.isEmpty());
+}
+
+class FinestraAssentamentsFactura : public FinestraAssentaments {
+ protected:
+  // The invoice window as it answers: accepted, its lines written with its
+  // number; cancelled (no lines), the grid left alone.
+  void SetUp() override {
+    FinestraAssentaments::SetUp();
+    registrarFactures([this](QWidget* pare, const PeticioFactura& p) {
+      peticions << p;
+      if (liniesFactura.isEmpty()) return;
+      auto* a = qobject_cast<Assentaments*>(pare);
+      ASSERT_TRUE(a);
+      QList<QStringList> files;
+      for (const auto& [subc, deure, haver] : liniesFactura) {
+        QStringList c(kColumnesLinia, QString());
+        c[kColSubcompte] = QString::fromLatin1(subc);
+        c[kColDeure] = QString::fromLatin1(deure);
+        c[kColHaver] = QString::fromLatin1(haver);
+        c[kColConcepte] = QStringLiteral("Fra 7 - 10/03/26");
+        c[kColFactura] = QStringLiteral("7");
+        files << c;
+      }
+      a->escriureLiniesFactura(a->filaActual(), files);
+      a->setFactura(QStringLiteral("7"));
+    });
+  }
+  QString subcomptes() const {
+    QStringList r;
+    for (int f = 1; f < w->files(); ++f) r << w->cela(f, kColAp) + u':' + w->cela(f, kColSubcompte);
+    return r.join(u' ');
+  }
+
+  QList<PeticioFactura> peticions;
+  QList<std::tuple<const char*, const char*, const char*>> liniesFactura;
+};
+
+// The invoice replaces only its own lines: lines typed under its line stay.
+TEST_F(FinestraAssentamentsFactura, AnAcceptedInvoiceKeepsTheEntrysOtherLines) {
+  obrir();
+  dataBox()->setText(QStringLiteral("10/03/26"));
+  graella()->setFocus();
+  teclejar(QStringLiteral("4300001\n\n\nFRA\n\n\n6000001\n5\n\nCOMISSIO\n\n\n"));
+  teclejar(QStringLiteral("5720001\n\n5\n\n\n\n"));
+  ASSERT_EQ(subcomptes(), QStringLiteral("1:4300001 2:6000001 3:5720001 :"));
+  liniesFactura = {{"4300001", "121", "0"}, {"7000001", "0", "100"}, {"4770021", "0", "21"}};
+  graella()->setFocus();
+  teclejar(QStringLiteral("M"));
+  ASSERT_EQ(peticions.size(), 1);
+  EXPECT_EQ(subcomptes(), QStringLiteral("1:4300001 2:7000001 3:4770021 4:6000001 5:5720001 6:"));
+  EXPECT_EQ(w->cela(4, kColDeure), QStringLiteral("5,00"));
+  EXPECT_EQ(w->cela(5, kColHaver), QStringLiteral("5,00"));
+  EXPECT_EQ(w->filaActual(), 6);
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
+  // Accepted again with fewer lines: its three give way to its two.
+  liniesFactura = {{"4300001", "100", "0"}, {"7000001", "0", "100"}};
+  teclejar(QStringLiteral("M"));
+  ASSERT_EQ(peticions.size(), 2);
+  EXPECT_EQ(peticions[1].Factura, QStringLiteral("7"));
+  EXPECT_EQ(subcomptes(), QStringLiteral("1:4300001 2:7000001 3:6000001 4:5720001 5:"));
+  EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+}
+
+// Enter on an invoice entry's code opens its invoice window again, as typing
+// the code did, also after that window was cancelled.
+TEST_F(FinestraAssentamentsFactura, EnterOnTheInvoiceCodeReopensTheInvoiceWindow) {
+  obrir();
+  QTest::mousePress(w->findChild<QToolButton*>(QStringLiteral("obTipusAss(1)")), Qt::LeftButton);
+  graella()->setFocus();
+  teclejar(QStringLiteral("4300001\n"));
+  ASSERT_EQ(peticions.size(), 1);  // cancelled: no lines
+  EXPECT_EQ(w->columnaActual(), kColSubcompte);
+  teclejar(QStringLiteral("\n"));
+  EXPECT_EQ(peticions.size(), 2);
+  EXPECT_EQ(peticions.last().Subc, QStringLiteral("4300001"));
+  EXPECT_EQ(w->filaActual(), 1);
+  EXPECT_EQ(w->columnaActual(), kColSubcompte);
+}
+
+// The entry of an invoice whose due items the portfolio has settled is
+// deleted only when the user agrees, told what stays; its date stays.
+TEST_F(FinestraAssentamentsFactura, AnInvoiceWithSettledDueItemsAsksBeforeItsEntryGoes) {
+  Assentament a;
+  a.Tipus = QStringLiteral("F");
+  a.FacturaClient = true;
+  a.Data = QDate(2026, 3, 10);
+  a.Linies = {linia("4300001", 121, 0, "Fra 7"), linia("7000001", 0, 121, "Fra 7")};
+  a.Linies[0].Factura = a.Linies[1].Factura = 7;
+  ASSERT_TRUE(::DesarAssentament(ContextAssentaments::deEstat(), a).ok());
+  ASSERT_TRUE(data::executar(
+      facturacio(),
+      QStringLiteral(
+          "INSERT INTO \"Cartera\" (\"Empresa\", \"Factura\", \"Esp\", "
+          "\"DataFactura\", \"Venciment\", \"FacturaClient\", \"Cobrada/Pagada\", "
+          "\"Comptabilitzat\", \"Descomptat\") VALUES (1, 7, 0, '2026-03-10', 1, 1, 1, 1, "
+          "0)")));
+  QList<int> respostes;
+  setRespostesMissatge([&](const QString& titol, const QString& text) {
+    missatges << titol + QStringLiteral(": ") + text;
+    return respostes.isEmpty() ? int(QMessageBox::Yes) : respostes.takeFirst();
+  });
+  obrir();
+  w->carregarNumero(1);
+  // A new date is refused with the invoice window's words.
+  w->findChild<QToolButton*>(QStringLiteral("btEditar"))->click();
+  dataBox()->setText(QStringLiteral("20/03/26"));
+  missatges.clear();
+  accio("Guardar")->trigger();
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor: ") + kVencimentsLiquidats});
+  EXPECT_EQ(data::valor(comptabilitat(), QStringLiteral("SELECT DISTINCT \"Data\" FROM "
+                                                        "\"Apunts\""))
+                .toString(),
+            QStringLiteral("2026-03-10"));
+  EXPECT_TRUE(dataBox()->hasFocus());
+
+  w->carregarNumero(1);
+  missatges.clear();
+  respostes = {QMessageBox::Yes, QMessageBox::No};
+  accio("Esborrar")->trigger();
+  EXPECT_EQ(missatges, (QStringList{QStringLiteral("Tessimor: Segur d'esborrar l'assentament '1'?"),
+                                    QStringLiteral("Tessimor: ") + kPreguntaEsborrarLiquidada}));
+  EXPECT_EQ(apunts(), 2);
+  respostes = {QMessageBox::Yes, QMessageBox::Yes};
+  accio("Esborrar")->trigger();
+  EXPECT_EQ(apunts(), 0);
+  EXPECT_EQ(data::valor(facturacio(), QStringLiteral("SELECT COUNT(*) FROM \"Cartera\"")).toInt(),
+            1);
 }
 
 }  // namespace

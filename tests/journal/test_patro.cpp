@@ -82,10 +82,12 @@ TEST_F(Patrons, TheLookupKeepsTemplatesOfTheSameDescriptionApart) {
 // ---- From the journal window -----------------------------------------------
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
 #include "journal/Assentaments.h"
+#include "journal/Esborrar.h"
 #include "shell/Missatges.h"
 
 namespace {
@@ -94,12 +96,14 @@ TEST_F(Patrons, TheTypeButtonPFillsTheGridAndWarnsOnceForMissingSubaccounts) {
   QStringList missatges;
   Assentaments* actiu = nullptr;
   QString deureAlMissatge;  // the totals already count the lines when the box shows
+  int resposta = QMessageBox::Yes;
   setRespostesMissatge([&](const QString&, const QString& text) {
     missatges << text;
     if (actiu) deureAlMissatge = actiu->findChild<QLabel*>(QStringLiteral("lbSDeure"))->text();
-    return int(QMessageBox::Ok);
+    return resposta;
   });
-  QStringList triats{QStringLiteral("2"), QString(), QStringLiteral("1")};
+  QStringList triats{QString(), QStringLiteral("2"), QString(), QStringLiteral("1"),
+                     QStringLiteral("2")};
   setBuscadorAssentaments([&](const ParametresBuscar& p, QWidget*) {
     EXPECT_EQ(p.Titol, QStringLiteral("Assentaments Patró"));
     return triats.takeFirst();
@@ -110,6 +114,16 @@ TEST_F(Patrons, TheTypeButtonPFillsTheGridAndWarnsOnceForMissingSubaccounts) {
     w.Engegar(0, false);
     auto* p = w.findChild<QToolButton*>(QStringLiteral("obTipusAss(3)"));
     ASSERT_TRUE(p);
+    auto* n = w.findChild<QToolButton*>(QStringLiteral("obTipusAss(0)"));
+    auto tipusMostrat = [&] {
+      return w.findChild<QLabel*>(QStringLiteral("lbTipusA"))->text() + u' ' +
+             QString::number(p->isChecked()) + QString::number(n->isChecked());
+    };
+    // Cancelled on a new entry: it stays a plain one, and shows so.
+    QTest::mouseClick(p, Qt::LeftButton);
+    EXPECT_EQ(w.tipusAss(), QStringLiteral("N"));
+    EXPECT_EQ(tipusMostrat(), QStringLiteral("ASSENTAMENT PER DEFECTE 01"));
+
     QTest::mouseClick(p, Qt::LeftButton);
     EXPECT_EQ(missatges, QStringList{kSubcomptesPatroInexistents});
     EXPECT_EQ(deureAlMissatge, QStringLiteral("1.234,50"));
@@ -118,18 +132,55 @@ TEST_F(Patrons, TheTypeButtonPFillsTheGridAndWarnsOnceForMissingSubaccounts) {
     EXPECT_EQ(w.cela(3, kColDescripcio), QStringLiteral("BANC"));
     EXPECT_EQ(w.cela(3, kColAp), QStringLiteral("3"));
     EXPECT_EQ(w.tipusAss(), QStringLiteral("P"));
-    EXPECT_TRUE(w.findChild<QToolButton*>(QStringLiteral("obTipusAss(0)"))->isChecked());
+    EXPECT_EQ(tipusMostrat(), QStringLiteral("ASSENTAMENTS PATRO 10"));
 
-    // Cancelled: nothing changes but the option shown.
+    // Cancelled: nothing changes.
     missatges.clear();
     QTest::mouseClick(p, Qt::LeftButton);
     EXPECT_TRUE(missatges.isEmpty());
     EXPECT_EQ(w.files(), 5);
-    // Template 1, of the same description, replaces lines 1 and 2 only.
+    EXPECT_EQ(tipusMostrat(), QStringLiteral("ASSENTAMENTS PATRO 10"));
+    // Template 1, of two lines, replaces the three lines once the user agrees.
     QTest::mouseClick(p, Qt::LeftButton);
-    EXPECT_TRUE(missatges.isEmpty());
+    EXPECT_EQ(missatges, QStringList{kPreguntaAnular});
+    ASSERT_EQ(w.files(), 4);
     EXPECT_EQ(w.cela(1, kColSubcompte), QStringLiteral("6000001"));
-    EXPECT_EQ(w.cela(3, kColSubcompte), QStringLiteral("5720001"));
+    EXPECT_EQ(w.cela(2, kColSubcompte), QStringLiteral("5720001"));
+    EXPECT_EQ(w.cela(3, kColSubcompte), QString());
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbSDeure"))->text(), QStringLiteral("100,00"));
+    // Answered No, the lines stay as they are.
+    missatges.clear();
+    resposta = QMessageBox::No;
+    QTest::mouseClick(p, Qt::LeftButton);
+    EXPECT_EQ(missatges, QStringList{kPreguntaAnular});
+    ASSERT_EQ(w.files(), 4);
+    EXPECT_EQ(w.cela(1, kColSubcompte), QStringLiteral("6000001"));
+    EXPECT_EQ(tipusMostrat(), QStringLiteral("ASSENTAMENTS PATRO 10"));
+
+    // Saved, the template entry is a "P" one; the entry typed next is a plain one.
+    resposta = QMessageBox::Yes;
+    missatges.clear();
+    w.findChild<QLineEdit*>(QStringLiteral("teData"))->setText(QStringLiteral("10/02/26"));
+    w.DesarAssentament();
+    ASSERT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+    EXPECT_EQ(w.tipusAss(), QStringLiteral("N"));
+    EXPECT_EQ(tipusMostrat(), QStringLiteral("ASSENTAMENT PER DEFECTE 01"));
+    w.setCela(1, kColSubcompte, QStringLiteral("6000001"));
+    w.setCela(1, kColDeure, QStringLiteral("5"));
+    w.setCela(1, kColConcepte, QStringLiteral("A MA"));
+    w.setFiles(3);
+    w.setCela(2, kColSubcompte, QStringLiteral("5720001"));
+    w.setCela(2, kColHaver, QStringLiteral("5"));
+    w.setCela(2, kColConcepte, QStringLiteral("A MA"));
+    w.DesarAssentament();
+    ASSERT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+    EXPECT_EQ(data::valor(comptabilitat(),
+                          QStringLiteral("SELECT group_concat(\"Assentament\" || "
+                                         "\"TipusAssentament\", ' ') FROM (SELECT DISTINCT "
+                                         "\"Assentament\", \"TipusAssentament\" FROM \"Apunts\" "
+                                         "ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("1P 2N"));
     w.close();
   }
   setBuscadorAssentaments({});
