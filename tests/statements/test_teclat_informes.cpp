@@ -94,7 +94,9 @@ TEST_P(TeclatInformes, StartsOnTheCheckedPeriodAndEnterPrints) {
   auto* anual = finestra_->findChild<QRadioButton*>(QStringLiteral("obData(3)"));
   ASSERT_TRUE(anual);
   ASSERT_TRUE(anual->isChecked());
-  if (qobject_cast<QRadioButton*>(focus)) EXPECT_EQ(focus, anual);
+  if (qobject_cast<QRadioButton*>(focus)) {
+    EXPECT_EQ(focus, anual);
+  }
 
   // From there Enter goes on box by box and prints at the first control
   // that does not take it.
