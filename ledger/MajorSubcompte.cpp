@@ -386,10 +386,10 @@ void MajorSubcompte::actualitzarCriteri() {
   QString error;
   if (!OmplirMajor(&error)) {
     buidarMajor();
-    Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
-             QStringLiteral("No s'han pogut llegir les línies del major.") + QLatin1Char('\n') +
-                 error,
-             QMessageBox::Ok, this);
+    Missatge(
+        QMessageBox::Critical, QStringLiteral("Tessimor"),
+        QStringLiteral("No s'han pogut llegir les línies del major.") + QLatin1Char('\n') + error,
+        QMessageBox::Ok, this);
   }
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -472,4 +472,3 @@ TEST_F(FinestraMajor, LookupsFillTheirBoxAndRefresh) {
 }
 
 }  // namespace
-

@@ -139,10 +139,10 @@ TEST_F(SumesSaldos, MesDeFebrerDelsSaldosDelPla) {
   // Without the accumulated columns only the month's movements are listed.
   c.Acumulats = false;
   t = calcular(c);
-  EXPECT_EQ(files(5), (QStringList{"430|TITOL 430|0,00|121,00|-121,00",
-                                   "4300001|TITOL 4300001|0,00|121,00|-121,00",
-                                   "572|TITOL 572|121,00|0,00|121,00",
-                                   "5720001|TITOL 5720001|121,00|0,00|121,00"}));
+  EXPECT_EQ(files(5),
+            (QStringList{
+                "430|TITOL 430|0,00|121,00|-121,00", "4300001|TITOL 4300001|0,00|121,00|-121,00",
+                "572|TITOL 572|121,00|0,00|121,00", "5720001|TITOL 5720001|121,00|0,00|121,00"}));
 }
 
 TEST_F(SumesSaldos, PeriodesDelsSaldosDelPla) {
@@ -288,9 +288,10 @@ TEST_F(SumesSaldos, RangDeCodisIUnSubcompteSensePla) {
   // The stored columns: the groups of the subaccounts in the range, though
   // their codes sort below 430.
   calcular(c);
-  EXPECT_EQ(files(5), (QStringList{"4|TITOL 4|171,85|121,00|50,85", "43|TITOL 43|171,85|121,00|50,85",
-                                   "4300001|TITOL 4300001|121,10|121,00|0,10",
-                                   "4300002|TITOL 4300002|50,75|0,00|50,75"}));
+  EXPECT_EQ(files(5),
+            (QStringList{"4|TITOL 4|171,85|121,00|50,85", "43|TITOL 43|171,85|121,00|50,85",
+                         "4300001|TITOL 4300001|121,10|121,00|0,10",
+                         "4300002|TITOL 4300002|50,75|0,00|50,75"}));
   // The journal lines build the groups from the lines of the range.
   c.Tipus = kDates;
   c.Oficial = false;

@@ -153,8 +153,7 @@ const CasDates kCasosDates[] = {
     {"BCC", "", "Data incorrecte."},
 };
 
-class DatesInformes : public InformesPrincipal,
-                      public ::testing::WithParamInterface<CasDates> {};
+class DatesInformes : public InformesPrincipal, public ::testing::WithParamInterface<CasDates> {};
 
 // An emptied or invalid date box is refused by Acceptar: the window says so,
 // the box takes the focus, and nothing is computed or printed.
