@@ -230,6 +230,7 @@ void BSS::acceptar() {
              QMessageBox::Ok, this);
     return;
   }
+  if (!periode_->comprovarDates()) return;
   btAceptar_->setEnabled(false);
   btTancar_->setEnabled(false);
   if (mode_ == QLatin1String("BSS")) ImprimirBalanc();

@@ -265,6 +265,7 @@ CriterisDiari Diari::criteris() const {
 }
 
 void Diari::acceptar() {
+  if (!periode_->comprovarDates()) return;
   const bool cc = ckCC_->isChecked();
   if (mode_ == QLatin1String("Diari")) {
     if (cc)

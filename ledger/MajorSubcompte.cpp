@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -166,7 +167,8 @@ MajorSubcompte::MajorSubcompte(QWidget* pare) : QWidget(pare) {
   panell->addWidget(etiqueta("Buscar ..."), 2, 0);
   panell->addWidget(teText_, 2, 1);
 
-  gdLinies_ = new QTableWidget(0, 10, this);
+  const QStringList capcaleres = capcaleresMajor(estat().ModeOficial);
+  gdLinies_ = new QTableWidget(0, static_cast<int>(capcaleres.size()), this);
   gdLinies_->setObjectName(QStringLiteral("gdLinies"));
   gdLinies_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gdLinies_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -174,7 +176,9 @@ MajorSubcompte::MajorSubcompte(QWidget* pare) : QWidget(pare) {
   gdLinies_->verticalHeader()->hide();
   gdLinies_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   gdLinies_->horizontalHeader()->setFixedHeight(pixels(350));
-  gdLinies_->setHorizontalHeaderLabels(capcaleresMajor(estat().ModeOficial));
+  // The last column takes whatever width the others leave.
+  gdLinies_->horizontalHeader()->setStretchLastSection(true);
+  gdLinies_->setHorizontalHeaderLabels(capcaleres);
   connect(gdLinies_, &QTableWidget::cellDoubleClicked, this, [this] { veureAssentament(); });
 
   lbDeure_ = total(this, "lbDeure");
@@ -194,10 +198,15 @@ MajorSubcompte::MajorSubcompte(QWidget* pare) : QWidget(pare) {
   capa->addWidget(gdLinies_, 1);
   capa->addLayout(totals);
 
+  // Wide enough for the columns as a filling leaves them, beside a vertical
+  // scroll bar; then the widths of loading.
   posarAmplades(false);
-  int ample = 60;
+  posarAmplades(true);
+  int ample = 2 * gdLinies_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+              capa->contentsMargins().left() + capa->contentsMargins().right();
   for (int c = 0; c < gdLinies_->columnCount(); ++c) ample += gdLinies_->columnWidth(c);
   setFixedSize(ample, 460);
+  posarAmplades(false);
 
   InstallarConvencions(this);
   // Enter in any box of the panel also refreshes.
@@ -211,7 +220,9 @@ MajorSubcompte::MajorSubcompte(QWidget* pare) : QWidget(pare) {
 void MajorSubcompte::posarAmplades(bool omplint) {
   const bool oficial = estat().ModeOficial;
   const int amples[10] = {800, 650, 650, 1100, 1100, 1100, 1850, 1000, 1000, 800};
-  if (!omplint) {
+  if (omplint) {
+    gdLinies_->setColumnWidth(5, pixels(oficial ? 3100 : 1100));
+  } else {
     for (int c = 0; c < 10; ++c) gdLinies_->setColumnWidth(c, pixels(amples[c]));
     // The date column at least as wide as a date in the grid's font.
     const int data = gdLinies_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 12;
@@ -222,9 +233,11 @@ void MajorSubcompte::posarAmplades(bool omplint) {
       gdLinies_->setColumnWidth(3, pixels(600));
       for (int c : {4, 5}) gdLinies_->setColumnWidth(c, pixels(1400));
     }
-    return;
   }
-  gdLinies_->setColumnWidth(5, pixels(oficial ? 3100 : 1100));
+  // Every heading shows whole.
+  const QHeaderView* h = gdLinies_->horizontalHeader();
+  for (int c = 0; c < gdLinies_->columnCount(); ++c)
+    gdLinies_->setColumnWidth(c, qMax(gdLinies_->columnWidth(c), h->sectionSizeHint(c)));
 }
 
 void MajorSubcompte::Engegar(const QString& mode) { Engegar(argumentsDeMode(mode)); }
@@ -287,8 +300,13 @@ bool MajorSubcompte::event(QEvent* e) {
 }
 
 void MajorSubcompte::activada() {
-  if (llegirData(teDataI_->text()).isValid() && llegirData(teDataF_->text()).isValid())
-    OmplirMajor();
+  // Lines of other dates are no answer to the boxes: they go.
+  if (!OmplirMajor()) buidarMajor();
+}
+
+void MajorSubcompte::buidarMajor() {
+  gdLinies_->setRowCount(0);
+  for (QLabel* l : {lbDeure_, lbHaver_, lbSaldo_}) l->clear();
 }
 
 bool MajorSubcompte::eventFilter(QObject* objecte, QEvent* e) {
@@ -306,13 +324,16 @@ bool MajorSubcompte::eventFilter(QObject* objecte, QEvent* e) {
   }
   if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
     focusNextChild();
+    // A date box that refused to be left has said why and keeps the focus.
+    const auto* data = qobject_cast<CaixaData*>(objecte);
+    if (data && data->hasFocus() && !data->esValida() && !data->esBuida()) return true;
     btActCriteri_->click();
     return true;
   }
   return QWidget::eventFilter(objecte, e);
 }
 
-bool MajorSubcompte::OmplirMajor() {
+bool MajorSubcompte::OmplirMajor(QString* error) {
   const QDate dataI = llegirData(teDataI_->text());
   const QDate dataF = llegirData(teDataF_->text());
   if (!dataI.isValid() || !dataF.isValid()) return false;
@@ -320,7 +341,7 @@ bool MajorSubcompte::OmplirMajor() {
   const bool oficial = e.ModeOficial;
   Major major;
   if (!llegirMajor(e.BDComptabilitat(), e.Empresa, teSubc_->text(), dataI, dataF, criteris_,
-                   oficial, e.DecimalsTreball, &major))
+                   oficial, e.DecimalsTreball, &major, error))
     return false;
   posarAmplades(true);
   const QStringList capcaleres = capcaleresMajor(oficial);
@@ -339,9 +360,10 @@ bool MajorSubcompte::OmplirMajor() {
     }
   }
   gdLinies_->setUpdatesEnabled(true);
-  lbDeure_->setText(textImport(major.Deure));
-  lbHaver_->setText(textImport(major.Haver));
-  lbSaldo_->setText(textImport(major.saldo()));
+  // The totals in the form of the amounts above them.
+  lbDeure_->setText(textImportCarregat(major.Deure, e.DecimalsTreball));
+  lbHaver_->setText(textImportCarregat(major.Haver, e.DecimalsTreball));
+  lbSaldo_->setText(textImportCarregat(major.saldo(), e.DecimalsTreball));
   return true;
 }
 
@@ -351,8 +373,24 @@ void MajorSubcompte::actualitzarCriteri() {
                              teDocI_->text(),    teDocF_->text(), teProjectI_->text(),
                              teProjectF_->text()};
   criteris_ = construirCriteris(caixes);
-  // A failed refill leaves the grid as it was, with no message.
-  OmplirMajor();
+  // A refresh that cannot run says why and leaves no lines of other criteria.
+  for (CaixaData* caixa : {teDataI_, teDataF_}) {
+    if (caixa->esValida()) continue;
+    buidarMajor();
+    Missatge(QMessageBox::Information, QStringLiteral("Tessimor"),
+             QStringLiteral("Data incorrecte."), QMessageBox::Ok, this);
+    caixa->setFocus();
+    caixa->selectAll();
+    return;
+  }
+  QString error;
+  if (!OmplirMajor(&error)) {
+    buidarMajor();
+    Missatge(
+        QMessageBox::Critical, QStringLiteral("Tessimor"),
+        QStringLiteral("No s'han pogut llegir les línies del major.") + QLatin1Char('\n') + error,
+        QMessageBox::Ok, this);
+  }
 }
 
 void MajorSubcompte::subcompteVei(bool seguent) {

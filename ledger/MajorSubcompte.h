@@ -33,9 +33,10 @@ class MajorSubcompte : public QWidget {
   bool descarregat() const { return descarregat_; }
 
   // Fills the grid with the current criteria; false (grid untouched) when a
-  // date box holds no date or the query fails.
-  bool OmplirMajor();
-  // The criteria button: rebuilds the criteria from the boxes and refills.
+  // date box holds no date or the query fails (`error` says why).
+  bool OmplirMajor(QString* error = nullptr);
+  // The criteria button: rebuilds the criteria from the boxes and refills;
+  // when it cannot, it says why and empties the grid and its totals.
   void actualitzarCriteri();
   void AnteriorSubcompte();
   void SeguentSubcompte();
@@ -58,6 +59,7 @@ class MajorSubcompte : public QWidget {
   void buscarSubcompte();
   void buscarProjecte(QLineEdit* caixa);
   void activada();
+  void buidarMajor();
   void descarregar();
 
   QToolBar* Toolbar1_;

@@ -17,6 +17,7 @@
 #include "shell/Configuracio.h"
 #include "shell/Entrada.h"
 #include "shell/Estat.h"
+#include "shell/Missatges.h"
 
 namespace ledger {
 
@@ -267,6 +268,21 @@ void SeleccioPeriode::aplicarLlista() {
                               : datesTrimestre(cbMesos_->currentIndex(), any);
   teDataI_->setText(d.inici);
   TeDataF_->setText(d.fi);
+}
+
+bool SeleccioPeriode::comprovarDates() {
+  for (CaixaData* caixa : {teDataI_, TeDataF_}) {
+    if (caixa->esValida()) continue;
+    const QString text = caixa->missatgeInvalida().isEmpty() ? QStringLiteral("Data incorrecte.")
+                                                             : caixa->missatgeInvalida();
+    Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), text, QMessageBox::Ok, window());
+    if (caixa->isEnabled()) {
+      caixa->setFocus();
+      caixa->selectAll();
+    }
+    return false;
+  }
+  return true;
 }
 
 void SeleccioPeriode::datesCanviades(bool fi) {

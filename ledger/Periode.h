@@ -102,6 +102,9 @@ class SeleccioPeriode : public QWidget {
   void triarTipus(TipusPeriode tipus);
   // A click on the list: applies the quarter or the month chosen.
   void aplicarLlista();
+  // Both date boxes hold a date. Otherwise the box's own message is shown,
+  // the focus goes to that box, and false: nothing is to be printed.
+  bool comprovarDates();
 
  private:
   void datesCanviades(bool fi);

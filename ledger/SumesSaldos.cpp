@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,14 +30,18 @@ bool consulta(QSqlQuery& q, const QString& sql, const QVariantList& valors, QStr
 
 bool noZero(double import, int decimals) { return data::arrodonir(import, decimals) != 0.0; }
 
-// Whether a code moved in the period: only such codes are written.
-bool teMoviment(const CriterisBSS& c, double deure, double haver) {
-  return noZero(deure, c.Decimals) || noZero(haver, c.Decimals);
+// Whether a code has amounts to list: it moved in the period or, with the
+// accumulated columns shown, from the opening to the period's end.
+bool teMoviment(const CriterisBSS& c, double dp, double hp, double da, double ha) {
+  const int d = c.Decimals;
+  return noZero(dp, d) || noZero(hp, d) || (c.Acumulats && (noZero(da, d) || noZero(ha, d)));
 }
 
-// Whether a code that moved is written: a zero balance only with "zeros".
-bool esMostra(const CriterisBSS& c, double deure, double haver) {
-  return c.Zeros || noZero(deure - haver, c.Decimals);
+// Whether a code with amounts is written: a zero balance, in every column
+// shown, only with "zeros".
+bool esMostra(const CriterisBSS& c, double dp, double hp, double da, double ha) {
+  const int d = c.Decimals;
+  return c.Zeros || noZero(dp - hp, d) || (c.Acumulats && noZero(da - ha, d));
 }
 
 // The finest level ticked (3 = subaccounts): the totals of the books are
@@ -172,8 +177,8 @@ QString criteriSerie(const CriterisBSS& c, QVariantList* valors) {
   return QString();
 }
 
-// The sums of one subaccount over the journal lines or distributions read,
-// in code order.
+// The sums of one subaccount over the chart rows, journal lines or
+// distributions read, in code order.
 struct Moviment {
   QString subcompte;
   double dp, hp, da, ha;
@@ -184,10 +189,12 @@ struct Acumulador {
   double dp = 0, hp = 0, da = 0, ha = 0;
 };
 
-// The control-break pass shared by the journal-lines and cost-centre paths.
+// The control-break pass shared by the three paths: every level is built from
+// the subaccounts of the range, so the paths write the same rows, in code
+// order. `acumulatsBuits`: see EscriptorTemporal::afegir.
 bool passarMoviments(const CriterisBSS& c, const std::vector<Moviment>& moviments,
-                     QSqlDatabase comptabilitat, QSqlDatabase temporal, TotalsBSS* totals,
-                     const ProgresBSS& progres, QString* error) {
+                     bool acumulatsBuits, QSqlDatabase comptabilitat, QSqlDatabase temporal,
+                     TotalsBSS* totals, const ProgresBSS& progres, QString* error) {
   QHash<QString, QString> titols;
   {
     QSqlQuery q(comptabilitat);
@@ -204,15 +211,12 @@ bool passarMoviments(const CriterisBSS& c, const std::vector<Moviment>& moviment
     }
   }
   *totals = TotalsBSS();
-  EscriptorTemporal esc(c, temporal);
-  if (!esc.obrir(error)) return false;
   const int nivellTotal = nivellTotals(c);
+  std::vector<Acumulador> escrites;
   auto buidar = [&](const Acumulador& a, int nivell) {
-    if (!teMoviment(c, a.dp, a.hp)) return true;
+    if (!teMoviment(c, a.dp, a.hp, a.da, a.ha)) return;
     if (nivell == nivellTotal) sumar(totals, a.dp, a.hp, a.da, a.ha);
-    if (!esMostra(c, a.dp, a.hp)) return true;
-    const QString titol = titols.value(a.codi.trimmed(), QStringLiteral("*Inexistent* "));
-    return esc.afegir(a.codi, titol, a.dp, a.hp, a.da, a.ha, false, error);
+    if (esMostra(c, a.dp, a.hp, a.da, a.ha)) escrites.push_back(a);
   };
   std::array<Acumulador, 4> nivells;
   const int total = static_cast<int>(moviments.size());
@@ -224,7 +228,7 @@ bool passarMoviments(const CriterisBSS& c, const std::vector<Moviment>& moviment
       Acumulador& a = nivells[static_cast<size_t>(n)];
       const QString clau = n < 3 ? m.subcompte.left(n + 1) : m.subcompte;
       if (clau != a.codi) {
-        if (!a.codi.isEmpty() && !buidar(a, n)) return false;
+        if (!a.codi.isEmpty()) buidar(a, n);
         a = Acumulador();
         a.codi = clau;
       }
@@ -236,7 +240,16 @@ bool passarMoviments(const CriterisBSS& c, const std::vector<Moviment>& moviment
   }
   for (int n = 0; n < 4; ++n) {
     const Acumulador& a = nivells[static_cast<size_t>(n)];
-    if (c.Nivells[static_cast<size_t>(n)] && !a.codi.isEmpty() && !buidar(a, n)) return false;
+    if (c.Nivells[static_cast<size_t>(n)] && !a.codi.isEmpty()) buidar(a, n);
+  }
+  // A level's row closes after the rows below it: written in code order.
+  std::stable_sort(escrites.begin(), escrites.end(),
+                   [](const Acumulador& a, const Acumulador& b) { return a.codi < b.codi; });
+  EscriptorTemporal esc(c, temporal);
+  if (!esc.obrir(error)) return false;
+  for (const Acumulador& a : escrites) {
+    const QString titol = titols.value(a.codi.trimmed(), QStringLiteral("*Inexistent* "));
+    if (!esc.afegir(a.codi, titol, a.dp, a.hp, a.da, a.ha, acumulatsBuits, error)) return false;
   }
   return esc.acabar(error);
 }
@@ -269,64 +282,27 @@ bool CalcularBSSSaldos(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
   const QString da = desDeObertura ? QStringLiteral("0") : expressio(c, QLatin1Char('D'), 0, l);
   const QString ha = desDeObertura ? QStringLiteral("0") : expressio(c, QLatin1Char('H'), 0, l);
 
-  // One read of the year's chart: the rows of the range and of the levels
-  // ticked are written, and every 3-digit account adds into its group and
-  // subgroup, which hold no postings of their own; the code range does not
-  // limit those sums.
+  // The subaccount rows of the range, with their posted totals: the accounts
+  // and groups above them are their sums, as the other paths build them.
   QSqlQuery q(comptabilitat);
   q.setForwardOnly(true);
   if (!consulta(q,
-                QStringLiteral("SELECT \"Codi\", trim(\"Codi\"), \"Titol\", %1, %2, %3, %4, "
-                               "\"Codi\" >= ? AND \"Codi\" <= ? FROM \"Pla\" "
-                               "WHERE \"Empresa\" = ? AND \"AnyTreball\" = ?")
+                QStringLiteral("SELECT \"Codi\", %1, %2, %3, %4 FROM \"Pla\" "
+                               "WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND "
+                               "length(trim(\"Codi\")) = ? AND \"Codi\" >= ? AND \"Codi\" <= ? "
+                               "ORDER BY \"Codi\"")
                     .arg(dp, hp, da, ha),
-                {c.SubcI, c.SubcF, c.Empresa, c.AnyTreball}, error))
+                {c.Empresa, c.AnyTreball, c.Digits, c.SubcI, c.SubcF}, error))
     return false;
-  struct Fila {
-    QString codi, retallat, titol;
-    std::array<double, 4> imports;
-    int nivell;
-  };
-  std::vector<Fila> files;
-  QHash<QString, std::array<double, 4>> grups;
-  const int mides[] = {1, 2, 3, c.Digits};
+  std::vector<Moviment> moviments;
   while (q.next()) {
-    const QString retallat = q.value(1).toString();
-    const double rdp = q.value(3).toDouble(), rhp = q.value(4).toDouble();
-    const std::array<double, 4> imports{rdp, rhp, desDeObertura ? rdp : q.value(5).toDouble(),
-                                        desDeObertura ? rhp : q.value(6).toDouble()};
-    if (retallat.size() == 3) {
-      for (int n : {1, 2}) {
-        std::array<double, 4>& g = grups[retallat.left(n)];
-        for (size_t k = 0; k < 4; ++k) g[k] += imports[k];
-      }
-    }
-    if (!q.value(7).toBool()) continue;
-    int nivell = 3;
-    while (nivell >= 0 &&
-           !(c.Nivells[static_cast<size_t>(nivell)] && retallat.size() == mides[nivell]))
-      --nivell;
-    if (nivell < 0) continue;
-    files.push_back({q.value(0).toString(), retallat, q.value(2).toString(), imports, nivell});
+    const double rdp = q.value(1).toDouble(), rhp = q.value(2).toDouble();
+    moviments.push_back({q.value(0).toString(), rdp, rhp,
+                         desDeObertura ? rdp : q.value(3).toDouble(),
+                         desDeObertura ? rhp : q.value(4).toDouble()});
   }
   q.finish();
-
-  *totals = TotalsBSS();
-  EscriptorTemporal esc(c, temporal);
-  if (!esc.obrir(error)) return false;
-  const int nivellTotal = nivellTotals(c);
-  const int total = static_cast<int>(files.size());
-  for (int i = 0; i < total; ++i) {
-    if (progres) progres(i + 1, total);
-    Fila& r = files[static_cast<size_t>(i)];
-    if (r.retallat.size() < 3) r.imports = grups.value(r.retallat, {0, 0, 0, 0});
-    const auto [rdp, rhp, rda, rha] = r.imports;
-    if (!teMoviment(c, rdp, rhp)) continue;
-    if (r.nivell == nivellTotal) sumar(totals, rdp, rhp, rda, rha);
-    if (!esMostra(c, rdp, rhp)) continue;
-    if (!esc.afegir(r.codi, r.titol, rdp, rhp, rda, rha, true, error)) return false;
-  }
-  return esc.acabar(error);
+  return passarMoviments(c, moviments, true, comptabilitat, temporal, totals, progres, error);
 }
 
 bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
@@ -361,7 +337,7 @@ bool CalcularBSSApunts(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDat
     moviments.push_back({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(),
                          q.value(3).toDouble(), q.value(4).toDouble()});
   q.finish();
-  return passarMoviments(c, moviments, comptabilitat, temporal, totals, progres, error);
+  return passarMoviments(c, moviments, false, comptabilitat, temporal, totals, progres, error);
 }
 
 bool CalcularBSSCentresCost(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,
@@ -393,7 +369,7 @@ bool CalcularBSSCentresCost(const CriterisBSS& c, QSqlDatabase comptabilitat, QS
     (deure ? m.da : m.ha) += import;
   }
   q.finish();
-  return passarMoviments(c, moviments, comptabilitat, temporal, totals, progres, error);
+  return passarMoviments(c, moviments, false, comptabilitat, temporal, totals, progres, error);
 }
 
 bool CalcularBSS(const CriterisBSS& c, QSqlDatabase comptabilitat, QSqlDatabase temporal,

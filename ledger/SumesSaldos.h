@@ -36,7 +36,8 @@ struct CriterisBSS {
   bool Especial = false;
 };
 
-// The totals of the books over the codes that moved in the period, taken
+// The totals of the books over the codes with amounts (moved in the period
+// or, with the accumulated columns, from the opening to its end), taken
 // from the finest level ticked before rows of zero balance are left out.
 struct TotalsBSS {
   double SumaDeureP = 0;

@@ -18,6 +18,7 @@
 namespace {
 
 const QString kNoNumeric = QStringLiteral("Valor no numèric");
+const QString kSenseCanvi = QStringLiteral("Canvi de moneda no definit");
 
 bool teclaAdmesa(QChar c) {
   return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'\b' || c == u'\n' ||
@@ -87,17 +88,20 @@ Conversio convertir(const QString& text, const DadesMoneda& m, Sentit sentit) {
   const int decimals = aRef ? m.DecimalsRef : m.DecimalsTreball;
   if (!mascaraDecimals(decimals)) {
     r.estat = Conversio::SenseMascara;
+    r.avis = QStringLiteral("No es pot mostrar amb %1 decimals").arg(decimals);
     return r;
   }
   const double divisor = aRef ? m.Valor : m.ValorRef;
   if (divisor == 0 || (aRef ? m.ValorRef : m.Valor) == 0) {
     r.estat = Conversio::SenseTaxa;
+    r.avis = kSenseCanvi;
     return r;
   }
   const double resultat = *import * (aRef ? m.ValorRef : m.Valor) / divisor;
   const auto formatat = formatarImport(resultat, decimals);
   if (!formatat) {
     r.estat = Conversio::SenseTaxa;
+    r.avis = kSenseCanvi;
     return r;
   }
   r.estat = Conversio::Convertit;
@@ -189,17 +193,15 @@ void Conversions::editat(Sentit sentit) {
   // The rates are read again at each conversion.
   const DadesMoneda m = llegirMoneda(estat().BDFacturacio()).value_or(DadesMoneda{});
   const Conversio c = convertir(origen->text(), m, sentit);
+  avisOrigen->setText(kNoNumeric);
   avisOrigen->setVisible(c.estat == Conversio::NoNumeric);
-  avisDesti->setVisible(false);
-  switch (c.estat) {
-    case Conversio::SenseMascara:
-      break;
-    case Conversio::Convertit:
-      desti->setText(c.text);
-      break;
-    default:
-      desti->clear();
-  }
+  // A conversion that cannot run leaves no earlier figure, and says why.
+  avisDesti->setText(c.avis);
+  avisDesti->setVisible(!c.avis.isEmpty());
+  if (c.estat == Conversio::Convertit)
+    desti->setText(c.text);
+  else
+    desti->clear();
 }
 
 namespace {

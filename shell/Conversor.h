@@ -37,12 +37,15 @@ struct Conversio {
   enum Estat {
     Buit,          // nothing typed: both warnings hidden, the other box empty
     NoNumeric,     // warning over the typed box, the other box empty
-    SenseMascara,  // the other box is left as it was
+    SenseMascara,  // the target's decimals have no mask: the other box empty
     SenseTaxa,     // a rate is 0: no defined result, the other box empty
     Convertit,     // the other box shows `text`
   };
   Estat estat = Buit;
   QString text;
+  // Why the other box shows nothing, for the warning over it; empty when
+  // there is nothing to say there.
+  QString avis;
 };
 
 // What typing `text` into one box gives the other box.

@@ -270,18 +270,6 @@ void CalcularFormulesAnual(FilesAnual& files, const std::vector<LiniaEstructura>
       s7 = std::max(s7, 0.0);
       files.esborrar(files.total(codi));
     }
-    if (s6 == 0 && s7 == 0 && !c.Zeros) continue;
-    const FilaAnual fila{QString(lt),
-                         QString::number(l.Nivell),
-                         codi,
-                         l.Descripcio,
-                         QString(),
-                         textImport(s6, c.Decimals),
-                         textImport(s7, c.Decimals)};
-    if (FilaAnual* f = files.total(codi, &l.Descripcio))
-      *f = fila;
-    else
-      files.afegir(fila);
     if (totals && codi == QLatin1String("AE")) {
       totals->ActiuActual = s6;
       totals->ActiuAnterior = s7;
@@ -290,6 +278,24 @@ void CalcularFormulesAnual(FilesAnual& files, const std::vector<LiniaEstructura>
       totals->PassiuActual = s6;
       totals->PassiuAnterior = s7;
     }
+    FilaAnual* anterior = files.total(codi, &l.Descripcio);
+    // A total is what this run gives it: a hidden zero takes away the row an
+    // earlier run wrote.
+    if (s6 == 0 && s7 == 0 && !c.Zeros) {
+      files.esborrar(anterior);
+      continue;
+    }
+    const FilaAnual fila{QString(lt),
+                         QString::number(l.Nivell),
+                         codi,
+                         l.Descripcio,
+                         QString(),
+                         textImport(s6, c.Decimals),
+                         textImport(s7, c.Decimals)};
+    if (anterior)
+      *anterior = fila;
+    else
+      files.afegir(fila);
   }
 }
 

@@ -205,6 +205,7 @@ CriterisBalanc BAP::criteris() const {
 }
 
 void BAP::acceptar() {
+  if (!periode_->comprovarDates()) return;
   btAceptar_->setEnabled(false);
   btTancar_->setEnabled(false);
   BalancAbreujat_ = ckBalancAbreviat_->isChecked();

@@ -199,6 +199,7 @@ CriterisAnual BAnuals::criteris() const {
 }
 
 void BAnuals::acceptar() {
+  if (!periode_->comprovarDates()) return;
   btAceptar_->setEnabled(false);
   btTancar_->setEnabled(false);
   Abreujat_ = ckBalancAbreviat_->isChecked();

@@ -152,6 +152,7 @@ CriterisBCC BCC::criteris() const {
 }
 
 void BCC::acceptar() {
+  if (!periode_->comprovarDates()) return;
   btAceptar_->setEnabled(false);
   btTancar_->setEnabled(false);
   if (CalcularResum()) ImprimirResum();

@@ -414,15 +414,21 @@ void CalcularFormules(FilesBalanc& files, const std::vector<LiniaEstructura>& li
       if (import < 0) import = 0;
       files.esborrar(files.total(codi));
     }
-    if (import == 0 && !c.Zeros) continue;
-    const FilaBalanc fila{QString(lt), QString::number(l.Nivell),     codi, l.Descripcio,
-                          QString(),   textImport(import, c.Decimals)};
-    if (FilaBalanc* f = files.total(codi, &l.Descripcio))
-      *f = fila;
-    else
-      files.afegir(fila);
     if (codi == QLatin1String("AE")) totals->TotalActiu = import;
     if (codi == QLatin1String("PG")) totals->TotalPassiu = import;
+    FilaBalanc* anterior = files.total(codi, &l.Descripcio);
+    // A total is what this run gives it: a hidden zero takes away the row an
+    // earlier run wrote.
+    if (import == 0 && !c.Zeros) {
+      files.esborrar(anterior);
+      continue;
+    }
+    const FilaBalanc fila{QString(lt), QString::number(l.Nivell),     codi, l.Descripcio,
+                          QString(),   textImport(import, c.Decimals)};
+    if (anterior)
+      *anterior = fila;
+    else
+      files.afegir(fila);
   }
 }
 

@@ -42,8 +42,8 @@ struct CriterisBalanc {
 };
 
 struct TotalsBalanc {
-  double TotalActiu = 0;   // the row of "AE" as last written
-  double TotalPassiu = 0;  // the row of "PG" as last written
+  double TotalActiu = 0;   // the amount of "AE" as last computed
+  double TotalPassiu = 0;  // the amount of "PG" as last computed
 };
 
 // What a computation shows while it runs: the status text, and the position
@@ -141,7 +141,8 @@ void mesosPeriode(const CriterisBalanc& c, int* primer, int* darrer);
 
 // Gives every total line its amount from the rows (range totals add the
 // account rows of their code's range, formulas add and subtract total rows),
-// writes its total row, and records the rows of "AE" and "PG". Lines whose code
+// writes its total row (a hidden zero removes the row of an earlier run), and
+// records the amounts of "AE" and "PG". Lines whose code
 // begins with "D" or "H" and that have a formula never go below zero.
 void CalcularFormules(FilesBalanc& files, const std::vector<LiniaEstructura>& linies,
                       const CriterisBalanc& c, TotalsBalanc* totals,

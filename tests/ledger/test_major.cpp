@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 
@@ -345,7 +347,10 @@ TEST_F(FinestraMajor, PreviousAndNextSubaccount) {
   EXPECT_EQ(finestra_->windowTitle(),
             QStringLiteral("Major del subcompte (4300002 - TITOL 4300002)"));
   EXPECT_EQ(graella()->rowCount(), 1);
-  EXPECT_EQ(etiqueta("lbDeure"), QStringLiteral("999"));
+  // The totals in the working form, as the grid shows the amounts.
+  EXPECT_EQ(etiqueta("lbDeure"), QStringLiteral("999,00"));
+  EXPECT_EQ(etiqueta("lbHaver"), QStringLiteral("0,00"));
+  EXPECT_EQ(graella()->item(0, 3)->text(), QStringLiteral("999,00"));
 }
 
 TEST_F(FinestraMajor, EnterRefreshesAndTheDocumentBoxChecksTheCode) {
@@ -365,12 +370,76 @@ TEST_F(FinestraMajor, EnterRefreshesAndTheDocumentBoxChecksTheCode) {
             (QStringList{"Tessimor|La longitud del subcompte ha de tenir un màxim de 7"}));
 }
 
-TEST_F(FinestraMajor, AFailedRefreshLeavesTheGrid) {
+// A refresh that cannot run says why and leaves no lines or totals that no
+// longer answer the boxes.
+TEST_F(FinestraMajor, ARefreshThatCannotRunSaysWhyAndShowsNoFigures) {
   ASSERT_TRUE(obrir(QStringLiteral("4300001")));
-  fill<QLineEdit>("teDataF")->setText(QStringLiteral("32/13/26"));
+  auto* dataF = fill<QLineEdit>("teDataF");
+  for (const char* text : {"32/13/26", ""}) {
+    dataF->setText(QString::fromLatin1(text));
+    boto("Actualitzar");
+    EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor|Data incorrecte.")}) << text;
+    EXPECT_EQ(graella()->rowCount(), 0) << text;
+    for (const char* total : {"lbDeure", "lbHaver", "lbSaldo"})
+      EXPECT_EQ(etiqueta(total), QString()) << text;
+    missatges.clear();
+  }
+  dataF->setText(QStringLiteral("31/12/26"));
   boto("Actualitzar");
-  EXPECT_EQ(graella()->rowCount(), 5);
+  EXPECT_TRUE(missatges.isEmpty());
+  EXPECT_EQ(graella()->rowCount(), 4);  // the default ranges leave out document ZZZ1
   EXPECT_EQ(etiqueta("lbDeure"), QStringLiteral("1.334,87"));
+
+  // The lines cannot be read.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("ALTER TABLE \"Apunts\" RENAME TO \"ApuntsFora\"")));
+  boto("Actualitzar");
+  ASSERT_EQ(missatges.size(), 1);
+  EXPECT_TRUE(missatges.first().startsWith(
+      QStringLiteral("Tessimor|No s'han pogut llegir les línies del major.\n")))
+      << missatges.first().toStdString();
+  EXPECT_EQ(graella()->rowCount(), 0);
+  EXPECT_EQ(etiqueta("lbDeure"), QString());
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("ALTER TABLE \"ApuntsFora\" RENAME TO \"Apunts\"")));
+
+  // Coming back to the window with a date that reads as none: no lines.
+  boto("Actualitzar");
+  EXPECT_EQ(graella()->rowCount(), 4);
+  missatges.clear();
+  dataF->setText(QStringLiteral("31/02/26"));
+  QEvent activa(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(finestra_, &activa);
+  EXPECT_EQ(graella()->rowCount(), 0);
+  EXPECT_TRUE(missatges.isEmpty());
+}
+
+// The grid fills the window, every heading shows whole and the amounts are
+// right-aligned, in both modes.
+TEST_F(FinestraMajor, TheGridFillsTheWindowWithWholeHeadings) {
+  tessimor::test::AvisosQt avisos;
+  for (bool oficial : {true, false}) {
+    SCOPED_TRACE(oficial);
+    estat().ModeOficial = oficial;
+    ASSERT_TRUE(obrir(QStringLiteral("4300001")));
+    QCoreApplication::processEvents();
+    QTableWidget* g = graella();
+    const QHeaderView* h = g->horizontalHeader();
+    ASSERT_GT(g->rowCount(), 0);
+    // No empty band right of the last column, and no column beyond the view.
+    EXPECT_EQ(h->length(), g->viewport()->width());
+    EXPECT_GE(g->width(), finestra_->width() * 95 / 100);
+    for (int c = 0; c < g->columnCount(); ++c) {
+      const QString capcalera = g->horizontalHeaderItem(c)->text();
+      EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << capcalera.toStdString();
+      EXPECT_GT(h->sectionSize(c), h->fontMetrics().horizontalAdvance(capcalera))
+          << capcalera.toStdString();
+    }
+    for (int c : {columnaDeure(oficial), columnaHaver(oficial)})
+      for (int f = 0; f < g->rowCount(); ++f)
+        EXPECT_TRUE(g->item(f, c)->textAlignment() & Qt::AlignRight) << c << " " << f;
+    EXPECT_EQ(etiqueta("lbHaver"), QStringLiteral("50,75"));
+  }
 }
 
 TEST_F(FinestraMajor, LookupsFillTheirBoxAndRefresh) {

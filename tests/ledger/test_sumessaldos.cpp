@@ -95,6 +95,8 @@ class SumesSaldos : public tessimor::test::BaseDadesTest {
   }
 };
 
+// With the accumulated columns every code with an accumulated amount is
+// written, moved in the month or not, and counts in the accumulated totals.
 TEST_F(SumesSaldos, MesDeFebrerDelsSaldosDelPla) {
   llibre();
   CriterisBSS c = criteris();
@@ -103,12 +105,17 @@ TEST_F(SumesSaldos, MesDeFebrerDelsSaldosDelPla) {
   c.PosicioLlista = 1;
   ASSERT_EQ(triarCami(c), CamiBSS::Saldos);
   TotalsBSS t = calcular(c);
-  EXPECT_EQ(files(), (QStringList{
-                         "430|TITOL 430|0,00|121,00|-121,00|121,00|121,00|0,00",
-                         "4300001|TITOL 4300001|0,00|121,00|-121,00|121,00|121,00|0,00",
-                         "572|TITOL 572|121,00|0,00|121,00|1.121,00|0,00|1.121,00",
-                         "5720001|TITOL 5720001|121,00|0,00|121,00|1.121,00|0,00|1.121,00",
-                     }));
+  const QStringList febrer{
+      "100|TITOL 100|0,00|0,00|0,00|0,00|1.000,00|-1.000,00",
+      "1000001|TITOL 1000001|0,00|0,00|0,00|0,00|1.000,00|-1.000,00",
+      "430|TITOL 430|0,00|121,00|-121,00|121,00|121,00|0,00",
+      "4300001|TITOL 4300001|0,00|121,00|-121,00|121,00|121,00|0,00",
+      "572|TITOL 572|121,00|0,00|121,00|1.121,00|0,00|1.121,00",
+      "5720001|TITOL 5720001|121,00|0,00|121,00|1.121,00|0,00|1.121,00",
+      "700|TITOL 700|0,00|0,00|0,00|0,00|121,00|-121,00",
+      "7000001|TITOL 7000001|0,00|0,00|0,00|0,00|121,00|-121,00",
+  };
+  EXPECT_EQ(files(), febrer);
   const QMap<int, QString> f =
       formulesBSS(c, t, QStringLiteral("FEBRER 2026"), QStringLiteral("3"));
   EXPECT_EQ(f.value(0), QStringLiteral("Empresa=1"));
@@ -118,10 +125,24 @@ TEST_F(SumesSaldos, MesDeFebrerDelsSaldosDelPla) {
   EXPECT_EQ(f.value(4), QStringLiteral("SumaHP='121,00'"));
   EXPECT_EQ(f.value(5), QStringLiteral("SaldoP='0,00'"));
   EXPECT_EQ(f.value(6), QStringLiteral("SumaDA='1.242,00'"));
-  EXPECT_EQ(f.value(7), QStringLiteral("SumaHA='121,00'"));
-  EXPECT_EQ(f.value(8), QStringLiteral("SaldoA='1.121,00'"));
+  EXPECT_EQ(f.value(7), QStringLiteral("SumaHA='1.242,00'"));
+  EXPECT_EQ(f.value(8), QStringLiteral("SaldoA='0,00'"));
   EXPECT_EQ(f.value(9), QStringLiteral("Negreta='S'"));
   EXPECT_FALSE(f.contains(10));
+  // Zero rows hidden: a row stays while its period or its accumulated
+  // balance is not zero.
+  c.Zeros = false;
+  t = calcular(c);
+  EXPECT_EQ(files(), febrer);
+  EXPECT_EQ(t.SumaDeureA, 1242.0);
+  EXPECT_EQ(t.SumaHaverA, 1242.0);
+  // Without the accumulated columns only the month's movements are listed.
+  c.Acumulats = false;
+  t = calcular(c);
+  EXPECT_EQ(files(5),
+            (QStringList{
+                "430|TITOL 430|0,00|121,00|-121,00", "4300001|TITOL 4300001|0,00|121,00|-121,00",
+                "572|TITOL 572|121,00|0,00|121,00", "5720001|TITOL 5720001|121,00|0,00|121,00"}));
 }
 
 TEST_F(SumesSaldos, PeriodesDelsSaldosDelPla) {
@@ -130,14 +151,14 @@ TEST_F(SumesSaldos, PeriodesDelsSaldosDelPla) {
     TipusPeriode tipus;
     const char* llista;
     int posicio;
-    const char* fila572;  // the row of 572, or "" when it is not written
+    const char* fila572;  // the row of 572
   };
   const Cas casos[] = {
       // January takes the opening columns into the period.
       {kMesos, "Gener", 0, "572|TITOL 572|1.000,00|0,00|1.000,00|1.000,00|0,00|1.000,00"},
-      {kMesos, "Març", 2, ""},
+      {kMesos, "Març", 2, "572|TITOL 572|0,00|0,00|0,00|1.121,00|0,00|1.121,00"},
       {kTrimestres, "Primer", 0, "572|TITOL 572|1.121,00|0,00|1.121,00|1.121,00|0,00|1.121,00"},
-      {kTrimestres, "Segon", 1, ""},
+      {kTrimestres, "Segon", 1, "572|TITOL 572|0,00|0,00|0,00|1.121,00|0,00|1.121,00"},
       {kAnual, "", -1, "572|TITOL 572|1.121,00|0,00|1.121,00|1.121,00|0,00|1.121,00"},
   };
   for (const Cas& k : casos) {
@@ -187,6 +208,10 @@ TEST_F(SumesSaldos, DatesLliuresDelsApuntsAmbTotsElsNivells) {
   ASSERT_EQ(triarCami(c), CamiBSS::Apunts);
   TotalsBSS t = calcular(c);
   EXPECT_EQ(files(), (QStringList{
+                         "1|TITOL 1|0,00|0,00|0,00|0,00|1.000,00|-1.000,00",
+                         "10|TITOL 10|0,00|0,00|0,00|0,00|1.000,00|-1.000,00",
+                         "100|TITOL 100|0,00|0,00|0,00|0,00|1.000,00|-1.000,00",
+                         "1000001|TITOL 1000001|0,00|0,00|0,00|0,00|1.000,00|-1.000,00",
                          "4|TITOL 4|50,55|121,00|-70,45|171,55|121,00|50,55",
                          "43|TITOL 43|50,55|121,00|-70,45|171,55|121,00|50,55",
                          "430|TITOL 430|50,55|121,00|-70,45|171,55|121,00|50,55",
@@ -206,8 +231,8 @@ TEST_F(SumesSaldos, DatesLliuresDelsApuntsAmbTotsElsNivells) {
   EXPECT_EQ(f.value(4), QStringLiteral("SumaHP='171,55'"));
   EXPECT_EQ(f.value(5), QStringLiteral("SaldoP='0,00'"));
   EXPECT_EQ(f.value(6), QStringLiteral("SumaDA='1.292,55'"));
-  EXPECT_EQ(f.value(7), QStringLiteral("SumaHA='292,55'"));
-  EXPECT_EQ(f.value(8), QStringLiteral("SaldoA='1.000,00'"));
+  EXPECT_EQ(f.value(7), QStringLiteral("SumaHA='1.292,55'"));
+  EXPECT_EQ(f.value(8), QStringLiteral("SaldoA='0,00'"));
 }
 
 // Lines saved by the journal window with no project, and one stored with an
@@ -260,10 +285,13 @@ TEST_F(SumesSaldos, RangDeCodisIUnSubcompteSensePla) {
   c.SubcF = QStringLiteral("4319999");
   c.Nivells = {true, true, false, true};
   c.Acumulats = false;
-  // The stored columns: groups sort below 430 and are out of the range.
+  // The stored columns: the groups of the subaccounts in the range, though
+  // their codes sort below 430.
   calcular(c);
-  EXPECT_EQ(files(5), (QStringList{"4300001|TITOL 4300001|121,10|121,00|0,10",
-                                   "4300002|TITOL 4300002|50,75|0,00|50,75"}));
+  EXPECT_EQ(files(5),
+            (QStringList{"4|TITOL 4|171,85|121,00|50,85", "43|TITOL 43|171,85|121,00|50,85",
+                         "4300001|TITOL 4300001|121,10|121,00|0,10",
+                         "4300002|TITOL 4300002|50,75|0,00|50,75"}));
   // The journal lines build the groups from the lines of the range.
   c.Tipus = kDates;
   c.Oficial = false;
@@ -272,6 +300,70 @@ TEST_F(SumesSaldos, RangDeCodisIUnSubcompteSensePla) {
   EXPECT_EQ(files(), (QStringList{"4|TITOL 4|10,00|0,00|10,00|0,00|0,00|0,00",
                                   "43|TITOL 43|10,00|0,00|10,00|0,00|0,00|0,00",
                                   "4310001|*Inexistent* |10,00|0,00|10,00|0,00|0,00|0,00"}));
+}
+
+// The stored columns, the journal lines and the distributions of the same
+// lines give the same rows and totals, for any code range and period.
+TEST_F(SumesSaldos, ElsTresCaminsDonenLesMateixesFiles) {
+  llibre();
+  // Every line also distributed whole to one cost centre.
+  ASSERT_TRUE(data::executar(
+      comptabilitat(),
+      QStringLiteral("INSERT INTO \"AssCC\" (\"Empresa\", \"NumeroCC\", \"Data\", \"Esp\", "
+                     "\"CentreCost\", \"Subcompte\", \"Tipus\", \"Percentatge\", \"Import\") "
+                     "SELECT \"Empresa\", 1, \"Data\", \"Esp\", 'A', \"Subcompte\", CASE WHEN "
+                     "\"Deure\" <> 0 THEN 'D' ELSE 'H' END, 100, \"Deure\" + \"Haver\" FROM "
+                     "\"Apunts\"")));
+  struct Periode {
+    TipusPeriode tipus;
+    const char* llista;
+    int posicio;
+    QDate inici, fi;
+  };
+  const Periode periodes[] = {
+      {kAnual, "", -1, QDate(2026, 1, 1), QDate(2026, 12, 31)},
+      {kMesos, "Febrer", 1, QDate(2026, 2, 1), QDate(2026, 2, 28)},
+      {kTrimestres, "Segon", 1, QDate(2026, 4, 1), QDate(2026, 6, 30)},
+  };
+  const std::pair<const char*, const char*> rangs[] = {
+      {"1", "7999999"}, {"430", "4309999"}, {"4300002", "5720001"}};
+  for (const Periode& p : periodes)
+    for (const auto& [inici, fi] : rangs)
+      for (bool zeros : {true, false}) {
+        SCOPED_TRACE(testing::Message() << p.llista << " " << inici << "-" << fi << " " << zeros);
+        CriterisBSS c = criteris();
+        c.Tipus = p.tipus;
+        c.Llista = QString::fromUtf8(p.llista);
+        c.PosicioLlista = p.posicio;
+        c.DataI = p.inici;
+        c.DataF = p.fi;
+        c.SubcI = QString::fromLatin1(inici);
+        c.SubcF = QString::fromLatin1(fi);
+        c.Nivells = {true, true, true, true};
+        c.Zeros = zeros;
+        c.CCI = QStringLiteral("A");
+        c.CCF = QStringLiteral("A");
+        ASSERT_EQ(triarCami(c), CamiBSS::Saldos);
+        const TotalsBSS ts = calcular(c);
+        const QStringList saldos = files();
+        EXPECT_FALSE(saldos.isEmpty());
+        c.Tipus = kDates;
+        const TotalsBSS ta = calcular(c);
+        EXPECT_EQ(files(), saldos);
+        c.CentresCost = true;
+        const TotalsBSS tc = calcular(c);
+        EXPECT_EQ(files(), saldos);
+        for (const TotalsBSS& t : {ta, tc}) {
+          EXPECT_DOUBLE_EQ(t.SumaDeureP, ts.SumaDeureP);
+          EXPECT_DOUBLE_EQ(t.SumaHaverP, ts.SumaHaverP);
+          EXPECT_DOUBLE_EQ(t.SumaDeureA, ts.SumaDeureA);
+          EXPECT_DOUBLE_EQ(t.SumaHaverA, ts.SumaHaverA);
+        }
+        // The whole chart balances from the opening to any month.
+        if (c.SubcI == QLatin1String("1")) {
+          EXPECT_DOUBLE_EQ(ts.SumaDeureA, ts.SumaHaverA);
+        }
+      }
 }
 
 // The printed totals are those of the books, whatever rows are shown: an
@@ -395,12 +487,13 @@ QStringList filesReferencia(QSqlDatabase db, const CriterisBSS& c,
     for (auto it = nivells[static_cast<size_t>(n)].cbegin();
          it != nivells[static_cast<size_t>(n)].cend(); ++it) {
       const Sumes& s = it.value();
-      if (data::arrodonir(s.dp, 2) == 0 && data::arrodonir(s.hp, 2) == 0) continue;
+      auto zero = [](double v) { return data::arrodonir(v, 2) == 0; };
+      if (zero(s.dp) && zero(s.hp) && (!c.Acumulats || (zero(s.da) && zero(s.ha)))) continue;
       totals.dp += s.dp;
       totals.hp += s.hp;
       totals.da += s.da;
       totals.ha += s.ha;
-      if (!c.Zeros && data::arrodonir(s.dp - s.hp, 2) == 0) continue;
+      if (!c.Zeros && zero(s.dp - s.hp) && (!c.Acumulats || zero(s.da - s.ha))) continue;
       r << QStringList{it.key(),       QStringLiteral("TITOL ") + it.key(),
                        t(s.dp),        t(s.hp),
                        t(s.dp - s.hp), t(s.da),
@@ -428,6 +521,10 @@ TEST_F(SumesSaldos, AnyGeneratIgualALaSumaDeLesLinies) {
             {linia(codis[a], import, 0), linia(codis[b], 0, meitat),
              linia(codis[k], 0, (centims - centims / 2) / 100.0)});
   }
+  // A subaccount, and its groups, that move only in January: after it they
+  // hold accumulated amounts alone.
+  afegirComptes({"2", "21", "210", "2100001"});
+  entrada("2026-01-20", true, {linia("2100001", 800, 0), linia("1000001", 0, 800)});
   // Account 430 balances to zero in the year.
   entrada("2026-06-30", true, {linia("4300001", 77.7, 0), linia("4300002", 0, 77.7)});
   struct Cas {

@@ -155,19 +155,46 @@ TEST_F(ConversionsTest, ConvertsAsTheUserTypesAndWarnsOverTheTypedBox) {
   EXPECT_TRUE(avisRef->isHidden());
 }
 
-TEST_F(ConversionsTest, ATargetWithoutMaskIsLeftAsItWas) {
-  posarMoneda(4, 2);
+// A conversion that cannot run empties the target box and says why over it.
+TEST_F(ConversionsTest, ATargetWithoutMaskShowsNoEarlierFigureAndSaysWhy) {
   Conversions w;
   w.show();
   auto* tre = w.findChild<QLineEdit*>(QStringLiteral("TxtMoneTre"));
   auto* ref = w.findChild<QLineEdit*>(QStringLiteral("TxtMoneRef"));
-  tre->setText(QStringLiteral("abans"));
+  auto* avisTre = w.findChild<QLabel*>(QStringLiteral("Label1"));
+  auto* avisRef = w.findChild<QLabel*>(QStringLiteral("Label2"));
   QTest::keyClicks(ref, QStringLiteral("3"));
-  EXPECT_EQ(tre->text(), QStringLiteral("abans"));
+  EXPECT_EQ(tre->text(), QStringLiteral("600"));
   // The rates are read again at each key: the new decimals apply at once.
-  posarMoneda(0, 2);
+  posarMoneda(4, 2);
   QTest::keyClicks(ref, QStringLiteral("0"));
+  EXPECT_TRUE(tre->text().isEmpty());
+  EXPECT_FALSE(avisTre->isHidden());
+  EXPECT_EQ(avisTre->text(), QStringLiteral("No es pot mostrar amb 4 decimals"));
+  EXPECT_TRUE(avisRef->isHidden());
+  // The other way still converts; the warning over the typed box goes.
+  tre->setText(QStringLiteral("1250"));
+  emit tre->textEdited(tre->text());
+  EXPECT_EQ(ref->text(), QStringLiteral("6,25"));
+  EXPECT_TRUE(avisTre->isHidden());
+  EXPECT_TRUE(avisRef->isHidden());
+  // Decimals with a mask again.
+  posarMoneda(0, 2);
+  ref->clear();
+  QTest::keyClicks(ref, QStringLiteral("30"));
   EXPECT_EQ(tre->text(), QStringLiteral("6.000"));
+  EXPECT_TRUE(avisTre->isHidden());
+  // No rate: the target empties with its reason; a letter is still "no number".
+  ASSERT_TRUE(data::executar(facturacio(), QStringLiteral("UPDATE \"Moneda\" SET \"Valor\" = 0")));
+  QTest::keyClicks(ref, QStringLiteral("0"));
+  EXPECT_TRUE(tre->text().isEmpty());
+  EXPECT_EQ(avisTre->text(), QString::fromUtf8("Canvi de moneda no definit"));
+  EXPECT_FALSE(avisTre->isHidden());
+  ref->setText(QStringLiteral("1a"));
+  emit ref->textEdited(ref->text());
+  EXPECT_EQ(avisRef->text(), QString::fromUtf8("Valor no numèric"));
+  EXPECT_FALSE(avisRef->isHidden());
+  EXPECT_TRUE(avisTre->isHidden());
 }
 
 }  // namespace

@@ -171,6 +171,31 @@ TEST_F(Balanc, WithoutCodesOnlyTotalRowsRemain) {
   EXPECT_EQ(import("PA"), QStringLiteral("10.499,62"));  // the result is still in
 }
 
+// Losses that take the whole capital: the result brings the liability totals
+// to zero in the second run, and no total keeps the amount of the first.
+TEST_F(Balanc, LossesEqualToTheCapitalLeaveEveryTotalAtZero) {
+  ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("DELETE FROM \"Apunts\"")));
+  ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("DELETE FROM \"Pla\"")));
+  posar(1, QDate(2026, 1, 1), "A", {{"5720001", 3000, 0}, {"1000001", 0, 3000}});
+  posar(2, QDate(2026, 3, 1), "N", {{"6290001", 3000, 0}, {"5720001", 0, 3000}});
+  for (Calcul calcul : {Calcul::BalancPla, Calcul::BalancApunts})
+    for (bool abreujat : {false, true})
+      for (bool zeros : {false, true}) {
+        CriterisBalanc c = criteris();
+        c.Abreujat = abreujat;
+        c.Zeros = zeros;
+        calcular(calcul, c);
+        const QString zero = zeros ? QStringLiteral("0,00") : QStringLiteral("-");
+        SCOPED_TRACE(testing::Message() << static_cast<int>(calcul) << abreujat << zeros);
+        EXPECT_EQ(import("PA6", "129"), QStringLiteral("-3.000,00"));
+        EXPECT_EQ(import("AE"), zero);
+        EXPECT_EQ(import("PA"), zero);
+        EXPECT_EQ(import("PG"), zero);
+        EXPECT_EQ(totals.TotalActiu, 0.0);
+        EXPECT_EQ(totals.TotalPassiu, 0.0);
+      }
+}
+
 TEST_F(Balanc, EmptyStructureEmptiesTemporalOfEveryCompany) {
   ASSERT_TRUE(data::executar(temporal(), QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", "
                                                         "\"Camp1\") VALUES (9, 'X')")));

@@ -123,25 +123,37 @@ TEST_F(Formules, ProfitAndLossFormulasNeverBelowZero) {
   EXPECT_EQ(import(files, "HX"), QStringLiteral("0,00"));
 }
 
-TEST_F(Formules, RangeTotalZeroInLaterRunKeepsEarlierRow) {
-  CalcularFormules(files, {total("AC")}, c, &t);
-  EXPECT_EQ(import(files, "AC"), QStringLiteral("34,25"));
-  FilesBalanc buides;
-  buides.afegir(*files.total(QStringLiteral("AC")));
-  CalcularFormules(buides, {total("AC")}, c, &t);
-  EXPECT_EQ(import(buides, "AC"), QStringLiteral("34,25"));
+// A total is what the last run gave it: zero in a later run, it shows no
+// earlier amount (no row with zero rows hidden, a zero row with them shown).
+TEST_F(Formules, TotalZeroInALaterRunLeavesNoEarlierAmount) {
+  for (bool zeros : {false, true}) {
+    c.Zeros = zeros;
+    FilesBalanc f = files;
+    const std::vector<LiniaEstructura> linies{total("AC"), total("AX", "AC")};
+    CalcularFormules(f, linies, c, &t);
+    EXPECT_EQ(import(f, "AC"), QStringLiteral("34,25"));
+    EXPECT_EQ(import(f, "AX"), QStringLiteral("34,25"));
+    FilesBalanc buides;
+    for (const FilaBalanc& r : f.files())
+      if (!r.esCompte()) buides.afegir(r);
+    CalcularFormules(buides, {total("AC")}, c, &t);
+    CalcularFormules(buides, {total("AX", "AC")}, c, &t);
+    const QString esperat = zeros ? QStringLiteral("0,00") : QStringLiteral("-");
+    EXPECT_EQ(import(buides, "AC"), esperat) << zeros;
+    EXPECT_EQ(import(buides, "AX"), esperat) << zeros;
+  }
 }
 
-TEST_F(Formules, GrandTotalsRecordedWhenTheirRowsAreWritten) {
+TEST_F(Formules, GrandTotalsAreTheAmountsOfTheLastRun) {
   files.afegir(compte("PA", "50,00"));
   LiniaEstructura pg = total("PG", "PA");
   pg.ActiuPassiu = QStringLiteral("P");
   CalcularFormules(files, {total("AA"), total("AE", "AA+AB"), total("PA"), pg}, c, &t);
   EXPECT_EQ(t.TotalActiu, 100.0);
   EXPECT_EQ(t.TotalPassiu, 50.0);
-  t.TotalActiu = 7;
-  CalcularFormules(files, {total("AE", "ZZ")}, c, &t);  // zero, hidden: not written
-  EXPECT_EQ(t.TotalActiu, 7.0);
+  CalcularFormules(files, {total("AE", "ZZ")}, c, &t);  // zero, hidden: no row, and 0
+  EXPECT_EQ(t.TotalActiu, 0.0);
+  EXPECT_EQ(import(files, "AE"), QStringLiteral("-"));
 }
 
 TEST(Periode, MonthsOfTheChartSources) {

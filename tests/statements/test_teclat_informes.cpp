@@ -10,6 +10,7 @@
 
 #include "data/BaseDades.h"
 #include "platform/reports/Informe.h"
+#include "shell/Comu.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
@@ -39,8 +40,8 @@ const CasInforme kCasos[] = {
     {"Llibre Despeses", "InformesFactures", "Despeses", "obData(3)", "despeses.rpt"},
 };
 
-class TeclatInformes : public tessimor::test::Balanc,
-                       public ::testing::WithParamInterface<CasInforme> {
+// The books of the statements' tests, with the main window open.
+class InformesPrincipal : public tessimor::test::Balanc {
  protected:
   void SetUp() override {
     Balanc::SetUp();
@@ -77,6 +78,9 @@ class TeclatInformes : public tessimor::test::Balanc,
   tessimor::test::AvisosQt avisos_;
 };
 
+class TeclatInformes : public InformesPrincipal,
+                       public ::testing::WithParamInterface<CasInforme> {};
+
 }  // namespace
 
 TEST_P(TeclatInformes, StartsOnTheCheckedPeriodAndEnterPrints) {
@@ -94,7 +98,9 @@ TEST_P(TeclatInformes, StartsOnTheCheckedPeriodAndEnterPrints) {
   auto* anual = finestra_->findChild<QRadioButton*>(QStringLiteral("obData(3)"));
   ASSERT_TRUE(anual);
   ASSERT_TRUE(anual->isChecked());
-  if (qobject_cast<QRadioButton*>(focus)) EXPECT_EQ(focus, anual);
+  if (qobject_cast<QRadioButton*>(focus)) {
+    EXPECT_EQ(focus, anual);
+  }
 
   // From there Enter goes on box by box and prints at the first control
   // that does not take it.
@@ -126,3 +132,72 @@ INSTANTIATE_TEST_SUITE_P(Finestres, TeclatInformes, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<CasInforme>& i) {
                            return std::string(i.param.finestra) + i.param.mode;
                          });
+
+namespace {
+
+// Every report window of the books with date boxes.
+struct CasDates {
+  const char* finestra;
+  const char* mode;
+  const char* missatge;  // the window's word for a box without a date
+};
+
+const CasDates kCasosDates[] = {
+    {"Diari", "Diari", "La data ha de ser de la forma 'dd/mm/yy'."},
+    {"Diari", "Major", "La data ha de ser de la forma 'dd/mm/yy'."},
+    {"BSS", "BSS", "Data incorrecte."},
+    {"BAP", "BAP", "Data incorrecte."},
+    {"BAP", "BPG", "Data incorrecte."},
+    {"BAnuals", "BAP", "Data incorrecte."},
+    {"BAnuals", "BPG", "Data incorrecte."},
+    {"BCC", "", "Data incorrecte."},
+};
+
+class DatesInformes : public InformesPrincipal, public ::testing::WithParamInterface<CasDates> {};
+
+// An emptied or invalid date box is refused by Acceptar: the window says so,
+// the box takes the focus, and nothing is computed or printed.
+TEST_P(DatesInformes, AcceptarRefusesABoxWithoutADateAndPrintsNothing) {
+  const CasDates& c = GetParam();
+  finestra_ = crearFinestra(QString::fromLatin1(c.finestra), QString::fromLatin1(c.mode));
+  ASSERT_TRUE(finestra_);
+  if (!finestra_->isVisible()) MostrarFilla(finestra_);
+  QCoreApplication::processEvents();
+  auto* dates = finestra_->findChild<QRadioButton*>(QStringLiteral("obData(2)"));
+  auto* inici = finestra_->findChild<QLineEdit*>(QStringLiteral("teDataI"));
+  auto* fi = finestra_->findChild<QLineEdit*>(QStringLiteral("TeDataF"));
+  auto* acceptar = finestra_->findChild<QPushButton*>(QStringLiteral("btAceptar"));
+  ASSERT_TRUE(dates && inici && fi && acceptar);
+  dates->click();
+  ASSERT_TRUE(data::executar(temporal(), QStringLiteral("DELETE FROM \"Temporal\"")));
+  ASSERT_TRUE(data::executar(temporal(), QStringLiteral("INSERT INTO \"Temporal\" (\"Empresa\", "
+                                                        "\"Camp1\") VALUES (9, 'ABANS')")));
+  struct Caixes {
+    const char *inici, *fi;
+    QLineEdit* refusada;
+  } casos[] = {{"01/01/26", "", fi},
+               {"01/01/26", "31/02/26", fi},
+               {"", "31/12/26", inici},
+               {"32/01/26", "", inici}};
+  for (const Caixes& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.inici << " - " << k.fi);
+    inici->setText(QString::fromLatin1(k.inici));
+    fi->setText(QString::fromLatin1(k.fi));
+    missatges_.clear();
+    acceptar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(missatges_, QStringList{QStringLiteral("Tessimor|") + QString::fromUtf8(c.missatge)});
+    EXPECT_TRUE(informes::darreraImpressio().fitxer.isEmpty());
+    EXPECT_EQ(data::valor(temporal(), QStringLiteral("SELECT COUNT(*) FROM \"Temporal\"")).toInt(),
+              1);
+    EXPECT_EQ(QApplication::focusWidget(), k.refusada);
+    EXPECT_TRUE(acceptar->isEnabled());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Finestres, DatesInformes, ::testing::ValuesIn(kCasosDates),
+                         [](const ::testing::TestParamInfo<CasDates>& i) {
+                           return std::string(i.param.finestra) + i.param.mode;
+                         });
+
+}  // namespace
