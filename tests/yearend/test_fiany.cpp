@@ -343,21 +343,33 @@ TEST_F(FiAnyTest, OpeningAddsOnlyTheCodesTheNextYearLacks) {
   EXPECT_TRUE(seguent.contains(QStringLiteral("9999999")));
 }
 
-TEST_F(FiAnyTest, OpeningWithEqualRowCountsAddsNoRowsButStillPostsIntoTheNextYear) {
+TEST_F(FiAnyTest, OpeningAddsTheMissingCodesWhateverTheRowCounts) {
   desar(3, true, {linia("5720001", 120, 0), linia("1000000", 0, 120)});
   ASSERT_TRUE(FerTancament(ctx(), true, QStringLiteral("TANC")).ok);
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("UPDATE \"Pla\" SET \"Titol\" = 'CAIXA' WHERE "
+                                            "\"Codi\" = '5720001'")));
   // As many rows as the year, but with other codes.
   ASSERT_TRUE(data::executar(comptabilitat(),
                              QStringLiteral("INSERT INTO \"Pla\" (\"Empresa\", \"AnyTreball\", "
                                             "\"Codi\", \"Titol\") SELECT 1, 2027, 'X' || \"Codi\", "
                                             "\"Titol\" FROM \"Pla\" WHERE \"AnyTreball\" = 2026")));
+  const Foto any = foto();
+  ASSERT_EQ(foto(kAny + 1).size(), any.size());
   const ResultatFiAny r = FerInici(ctx(), true, QStringLiteral("OBERTURA"));
   ASSERT_TRUE(r.ok) << r.Error.toStdString();
-  EXPECT_EQ(r.ComptesAfegits, 0);
+  EXPECT_EQ(r.ComptesAfegits, any.size());
   const Foto seguent = foto(kAny + 1);
-  EXPECT_EQ(seguent.value(QStringLiteral("5720001")).first, QStringLiteral("**Inexistent**"));
+  EXPECT_EQ(seguent.size(), 2 * any.size());
+  // Every code of the year with its own title, those without a balance too.
+  for (auto it = any.begin(); it != any.end(); ++it) {
+    ASSERT_TRUE(seguent.contains(it.key())) << it.key().toStdString();
+    EXPECT_EQ(seguent.value(it.key()).first, it.value().first) << it.key().toStdString();
+  }
+  EXPECT_EQ(seguent.value(QStringLiteral("5720001")).first, QStringLiteral("CAIXA"));
   EXPECT_EQ(seguent.value(QStringLiteral("5720001")).second.at(0), 120);
   EXPECT_EQ(seguent.value(QStringLiteral("572")).second.at(0), 120);
+  EXPECT_EQ(seguent.value(QStringLiteral("1000000")).second.at(1), 120);
 }
 
 TEST_F(FiAnyTest, AFailureMidStepLeavesNoTrace) {
