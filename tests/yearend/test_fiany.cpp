@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QVector>
 
 #include "data/BaseDades.h"
@@ -15,6 +16,7 @@
 #include "journal/Saldos.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Llibre.h"
@@ -620,6 +622,43 @@ TEST_F(TFiAnyTest, LeavingABlankConceptKeepsTheFocus) {
   f.findChild<QLineEdit*>("teReg(1)")->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
   EXPECT_EQ(missatges.size(), 1);
+}
+
+TEST_F(TFiAnyTest, StepsReadAlikeAndTheEndBoxShowsItsWholeTitle) {
+  tessimor::test::AvisosQt avisos;
+  TFiAny f;
+  f.show();
+  QApplication::processEvents();
+  // Every step that can run is drawn as the first one is; a step done reads
+  // as disabled.
+  QCheckBox* reg = caixa(f, "ckReg");
+  const QColor text = reg->palette().color(QPalette::Active, reg->foregroundRole());
+  for (const char* n : {"ckReg", "ckTanc", "ckIni"}) {
+    QCheckBox* c = caixa(f, n);
+    ASSERT_TRUE(c->isEnabled() && c->isChecked()) << n;
+    EXPECT_EQ(c->font().bold(), reg->font().bold()) << n;
+    EXPECT_EQ(c->palette().color(QPalette::Active, c->foregroundRole()), text) << n;
+    EXPECT_NE(c->palette().color(QPalette::Disabled, c->foregroundRole()), text) << n;
+  }
+
+  // The end box, shown for real: wide enough for its title beside a window
+  // manager's buttons.
+  setRespostesMissatge({});
+  int ample = 0;
+  QString titol;
+  QTimer::singleShot(0, [&] {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    titol = caixa->windowTitle();
+    ample = caixa->width();
+    caixa->accept();
+  });
+  Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), QStringLiteral("Fi del procés"),
+           QMessageBox::Ok, &f);
+  EXPECT_EQ(titol, QStringLiteral("Tessimor"));
+  QFont negreta = f.font();
+  negreta.setBold(true);
+  EXPECT_GE(ample, QFontMetrics(negreta).horizontalAdvance(titol) + 150);
 }
 
 }  // namespace
