@@ -323,6 +323,11 @@ std::optional<Assentament> CarregarAssentament(const ContextAssentaments& ctx, i
   }
 }
 
+std::optional<ResultatDesar> ComprovarAssentament(const ContextAssentaments& ctx,
+                                                  const Assentament& a) {
+  return comprovar(ctx, a);
+}
+
 ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament& a,
                                const ProgresDesar& progres) {
   if (auto refus = comprovar(ctx, a)) return *refus;

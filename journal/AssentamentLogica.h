@@ -86,6 +86,11 @@ struct ResultatDesar {
 // Progress of the save over the entry's lines (done, total).
 using ProgresDesar = std::function<void(int fet, int total)>;
 
+// The refusal that DesarAssentament would make of the entry, before it
+// writes anything; none when it may be saved.
+std::optional<ResultatDesar> ComprovarAssentament(const ContextAssentaments& ctx,
+                                                  const Assentament& a);
+
 // Checks and saves the entry in one transaction of each database: a new
 // entry gets the next number of its company, year and series; a stored one
 // keeps its number, and its stored lines are first taken out of the monthly
