@@ -98,8 +98,7 @@ QString motiuEscriptura(const QString& cami, int e, const QString& errorSistema,
         .arg(lliureInicial);
   if (e == ENOSPC)
     return QStringLiteral("No queda prou espai lliure al disc per escriure %1.").arg(nom);
-  return QStringLiteral("No s'ha pogut escriure %1: %2")
-      .arg(nom, e ? textErrno(e) : errorSistema);
+  return QStringLiteral("No s'ha pogut escriure %1: %2").arg(nom, e ? textErrno(e) : errorSistema);
 }
 
 // Flushes a folder's entries, so that the renames made in it survive a
@@ -224,8 +223,7 @@ bool escriureFitxer(const QString& cami, const QByteArray& dades, int64_t lliure
 
 // VACUUM INTO writes a compact copy through its own connection, so that the
 // image holds every committed page. The copy starts as an empty private file.
-bool compactar(const QString& origen, const QString& desti, int64_t lliureInicial,
-               QString* error) {
+bool compactar(const QString& origen, const QString& desti, int64_t lliureInicial, QString* error) {
   {
     QFile buit(desti);
     if (!buit.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
@@ -253,8 +251,9 @@ bool compactar(const QString& origen, const QString& desti, int64_t lliureInicia
                      .arg(calen)
                      .arg(lliureInicial);
       else if (e.nativeErrorCode().toInt() % 256 == kSqlitePle)
-        *error = QStringLiteral("No queda prou espai lliure al disc per compactar la base de "
-                                "dades a %1.")
+        *error = QStringLiteral(
+                     "No queda prou espai lliure al disc per compactar la base de "
+                     "dades a %1.")
                      .arg(QDir::toNativeSeparators(desti));
       else
         *error = QStringLiteral("No s'ha pogut compactar la base de dades: ") + e.text();
@@ -318,8 +317,7 @@ bool esCopiaSencera(const QString& capcalera, const QString& dades) {
 
 // Moves `de` over `a` when `de` exists.
 void posarAlLloc(const QString& de, const QString& a) {
-  if (existeix(de))
-    ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData());
+  if (existeix(de)) ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData());
 }
 
 }  // namespace
@@ -504,8 +502,8 @@ QString textConfirmacioRestaurar(const CapcaleraCopia& c) {
 
 ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& nomEmpresa,
                        const QString& carpeta, const QDateTime& moment,
-                       const ImprimirCopia& imprimir,
-                       const std::function<void()>& tancarConnexions, const PuntCopia& punt) {
+                       const ImprimirCopia& imprimir, const std::function<void()>& tancarConnexions,
+                       const PuntCopia& punt) {
   const DadesTipusCopia d = dadesTipusCopia(tipus);
   const QString cpt = camiBD + QStringLiteral(".cpt");
 

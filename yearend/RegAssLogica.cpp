@@ -276,8 +276,8 @@ QStringList missatgesResultat(const ResultatRegAss& r) {
     m << QStringLiteral("Falten les masses patrimonials abreujades dels comptes: ") +
              r.Falten.MPAbreujat.join(QString());
   if (r.Desquadrats.isEmpty() && r.Tancaments.Regularitzacio.isEmpty() &&
-      r.Tancaments.Tancament.isEmpty() &&
-      r.Tancaments.Obertura.isEmpty() && r.Falten.Subcomptes.isEmpty() && r.Falten.MP.isEmpty())
+      r.Tancaments.Tancament.isEmpty() && r.Tancaments.Obertura.isEmpty() &&
+      r.Falten.Subcomptes.isEmpty() && r.Falten.MP.isEmpty())
     m << QStringLiteral("Assentaments correctes i en ordre\nFi dels processos.");
   return m;
 }

@@ -434,9 +434,8 @@ TEST_F(CopiaTest, BackupsOfBothDatabasesStayAndEachRestores) {
   const QByteArray veltara = llegir(aDisquet(QStringLiteral("backup_Veltara.alz")));
   // A later backup of the accounting database leaves the invoicing one alone.
   ASSERT_EQ(copiar(TipusCopia::Comptabilitat).estat, ResultatCopia::Feta);
-  EXPECT_EQ(fitxersDe(disquet_),
-            (QStringList{"backup_Tessimor.aib", "backup_Tessimor.alz", "backup_Veltara.aib",
-                         "backup_Veltara.alz"}));
+  EXPECT_EQ(fitxersDe(disquet_), (QStringList{"backup_Tessimor.aib", "backup_Tessimor.alz",
+                                              "backup_Veltara.aib", "backup_Veltara.alz"}));
   EXPECT_EQ(llegir(aDisquet(QStringLiteral("backup_Veltara.alz"))), veltara);
 
   const ResultatCopia conta = restaurar(TipusCopia::Comptabilitat);
@@ -533,8 +532,8 @@ TEST_F(CopiaTest, TheFirstBackupInterruptedLeavesNothingThatTheNextOneKeeps) {
     for (const QString& f : fitxersDe(disquet_)) QFile::remove(aDisquet(f));
     bool aturada = false;
     FerCopia(
-        TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa, disquet_,
-        kMoment, [](const QString&) {}, {}, [&](int pas) { return !(aturada = pas == atura); });
+        TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa, disquet_, kMoment,
+        [](const QString&) {}, {}, [&](int pas) { return !(aturada = pas == atura); });
     if (!aturada) break;
     // Either nothing restores, or the new backup whole.
     const ResultatCopia r = restaurar();
@@ -542,9 +541,8 @@ TEST_F(CopiaTest, TheFirstBackupInterruptedLeavesNothingThatTheNextOneKeeps) {
       EXPECT_EQ(capcalera_.Data, textDataCopia(kMoment));
     }
     ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
-    EXPECT_EQ(fitxersDe(disquet_),
-              (QStringList{QStringLiteral("backup_Tessimor.aib"),
-                           QStringLiteral("backup_Tessimor.alz")}));
+    EXPECT_EQ(fitxersDe(disquet_), (QStringList{QStringLiteral("backup_Tessimor.aib"),
+                                                QStringLiteral("backup_Tessimor.alz")}));
     EXPECT_EQ(restaurar().estat, ResultatCopia::Feta);
   }
 }
@@ -567,9 +565,8 @@ TEST_F(CopiaTest, TheBackupFolderOfTheDataFolderIsItsOwnersAlone) {
                                                     QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                     QFileDevice::ExeOther));
     }
-    const ResultatCopia r =
-        FerCopia(TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa, copies,
-                 kMoment, [](const QString&) {});
+    const ResultatCopia r = FerCopia(TipusCopia::Comptabilitat, estat().CamiComptabilitat,
+                                     estat().NomEmpresa, copies, kMoment, [](const QString&) {});
     ASSERT_EQ(r.estat, ResultatCopia::Feta) << r.Error.toStdString();
     const QFileDevice::Permissions p = QFileInfo(copies).permissions();
     EXPECT_EQ(p & privat, privat);

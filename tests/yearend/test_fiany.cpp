@@ -348,9 +348,9 @@ TEST_F(FiAnyTest, OpeningAddsOnlyTheCodesTheNextYearLacks) {
 TEST_F(FiAnyTest, OpeningAddsTheMissingCodesWhateverTheRowCounts) {
   desar(3, true, {linia("5720001", 120, 0), linia("1000000", 0, 120)});
   ASSERT_TRUE(FerTancament(ctx(), true, QStringLiteral("TANC")).ok);
-  ASSERT_TRUE(data::executar(comptabilitat(),
-                             QStringLiteral("UPDATE \"Pla\" SET \"Titol\" = 'CAIXA' WHERE "
-                                            "\"Codi\" = '5720001'")));
+  ASSERT_TRUE(
+      data::executar(comptabilitat(), QStringLiteral("UPDATE \"Pla\" SET \"Titol\" = 'CAIXA' WHERE "
+                                                     "\"Codi\" = '5720001'")));
   // As many rows as the year, but with other codes.
   ASSERT_TRUE(data::executar(comptabilitat(),
                              QStringLiteral("INSERT INTO \"Pla\" (\"Empresa\", \"AnyTreball\", "
