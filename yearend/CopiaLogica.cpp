@@ -315,9 +315,10 @@ bool esCopiaSencera(const QString& capcalera, const QString& dades) {
   return img && img->size() == imatge && CalcularMD5Dades(*img) == *l[6];
 }
 
-// Moves `de` over `a` when `de` exists.
-void posarAlLloc(const QString& de, const QString& a) {
-  if (existeix(de)) ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData());
+// Moves `de` over `a` when `de` exists; false when the move failed.
+bool posarAlLloc(const QString& de, const QString& a) {
+  return !existeix(de) ||
+         ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
 }
 
 }  // namespace
@@ -345,15 +346,14 @@ void recuperarCopia(const QString& carpeta, const QString& nomBase) {
     treure(n.CapcaleraNova, n.DadesNoves);
     treure(n.CapcaleraVella, n.DadesVelles);
   } else if (const auto [c, d] = triar(true, false); hiHaNova && esCopiaSencera(c, d)) {
-    // The new pair was whole: its move is completed.
-    posarAlLloc(n.DadesNoves, n.Dades);
-    posarAlLloc(n.CapcaleraNova, n.Capcalera);
-    treure(n.CapcaleraVella, n.DadesVelles);
+    // The new pair was whole: its move is completed. The previous pair goes
+    // only once the new one is in place.
+    if (posarAlLloc(n.DadesNoves, n.Dades) && posarAlLloc(n.CapcaleraNova, n.Capcalera))
+      treure(n.CapcaleraVella, n.DadesVelles);
   } else if (const auto [cv, dv] = triar(false, true); hiHaVella && esCopiaSencera(cv, dv)) {
     // The previous pair comes back.
-    posarAlLloc(n.DadesVelles, n.Dades);
-    posarAlLloc(n.CapcaleraVella, n.Capcalera);
-    treure(n.CapcaleraNova, n.DadesNoves);
+    if (posarAlLloc(n.DadesVelles, n.Dades) && posarAlLloc(n.CapcaleraVella, n.Capcalera))
+      treure(n.CapcaleraNova, n.DadesNoves);
   } else {
     // Nothing whole to go back to; a half-written new pair is of no use.
     treure(n.CapcaleraNova, n.DadesNoves);
@@ -572,13 +572,17 @@ ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& n
 
   imprimir(QStringLiteral("Escrivint les dades al diskette..."));
   const NomsCopia noms(carpeta, d.NomBase);
+  const QByteArray capcalera = escriureCapcalera(cap);
   Punts punts(punt);
-  if (!posarCopia(noms, carpeta, escriureCapcalera(cap), *comprimit, lliureCarpeta, punts,
-                  &error)) {
+  if (!posarCopia(noms, carpeta, capcalera, *comprimit, lliureCarpeta, punts, &error)) {
     if (punts.aturat()) return fallida(QStringLiteral("Còpia interrompuda."));
-    // What a failure left half moved is put back.
+    // What a failure left half moved is completed or put back; only a new
+    // pair that ended in place is a backup made.
     recuperarCopia(carpeta, d.NomBase);
-    return fallida(error);
+    QFile f(noms.Capcalera);
+    if (!f.open(QIODevice::ReadOnly) || f.readAll() != capcalera ||
+        QFileInfo(noms.Dades).size() != z)
+      return fallida(error);
   }
 
   imprimir(QStringLiteral("Esborrant base de dades compactada..."));
