@@ -156,7 +156,7 @@ bool obrirConnexio(const QString& nom, const QString& cami, QString* error,
     // A file that is not SQLite fails on its first read.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !registrarCollacio(db)) {
-      if (error) *error = q.lastError().text();
+      if (error) *error = esBloqueig(q.lastError()) ? kMissatgeBloqueig : q.lastError().text();
       q = QSqlQuery();
       descartar(nom, db);
       return false;

@@ -370,15 +370,24 @@ bool vencimentsLiquidats(const ContextAssentaments& ctx, int32_t numero, bool of
       .isValid();
 }
 
-ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament& entrat,
-                               const ProgresDesar& progres) {
-  // The amounts as they are stored: in the working decimals. The balance is
-  // checked, the lines written and the totals posted on these same figures.
-  Assentament a = entrat;
+// The amounts as they are stored: in the working decimals. The balance is
+// checked, the lines written and the totals posted on these same figures.
+static Assentament arrodonit(const ContextAssentaments& ctx, Assentament a) {
   for (LiniaAssentament& l : a.Linies) {
     l.Deure = data::arrodonir(l.Deure, qMax(0, ctx.Decimals));
     l.Haver = data::arrodonir(l.Haver, qMax(0, ctx.Decimals));
   }
+  return a;
+}
+
+std::optional<ResultatDesar> ComprovarAssentament(const ContextAssentaments& ctx,
+                                                  const Assentament& a) {
+  return comprovar(ctx, arrodonit(ctx, a));
+}
+
+ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament& entrat,
+                               const ProgresDesar& progres) {
+  Assentament a = arrodonit(ctx, entrat);
   if (auto refus = comprovar(ctx, a)) return *refus;
   if (!a.Nou && a.Numero <= 0)
     return refusat(MotiuDesar::Error, QStringLiteral("L'assentament a modificar no té número."));

@@ -99,6 +99,11 @@ struct ResultatDesar {
 // Progress of the save over the entry's lines (done, total).
 using ProgresDesar = std::function<void(int fet, int total)>;
 
+// The refusal that DesarAssentament would make of the entry, before it
+// writes anything; none when it may be saved.
+std::optional<ResultatDesar> ComprovarAssentament(const ContextAssentaments& ctx,
+                                                  const Assentament& a);
+
 // Checks and saves the entry in one transaction of each database, its
 // amounts rounded to the working decimals (ctx.Decimals) first, so that the
 // balance check, the stored lines and the posted totals agree: a new

@@ -526,6 +526,23 @@ void Assentaments::DesarAssentament() {
   a.FacturaClient = FacturaClient_;
   a.Linies = linies();
   a.Repartiments = repartiments_;
+  const auto refusar = [this](const ResultatDesar& r) {
+    Missatge(r.critic() ? QMessageBox::Critical : QMessageBox::Information, r.Titol, r.Missatge,
+             QMessageBox::Ok, this);
+    if (r.Motiu == MotiuDesar::Saldo) {
+      gdLinies_->setEnabled(true);
+      gdLinies_->setFocus();
+    } else if (r.Motiu == MotiuDesar::Data || r.Motiu == MotiuDesar::Any ||
+               r.Motiu == MotiuDesar::FacturaLiquidada) {
+      teData_->setFocus();
+    }
+  };
+  // An entry the save would refuse is refused before the closed year's
+  // question, which would otherwise be answered for nothing.
+  if (const auto refus = ComprovarAssentament(ContextAssentaments::deEstat(), a)) {
+    refusar(*refus);
+    return;
+  }
   if (CalConfirmarAnyTancat(ContextAssentaments::deEstat(), a.tipusDesat(), Oficial_) &&
       !preguntarAssentaments(this, preguntaAnyTancat(estat().AnyTreball, false),
                              QMessageBox::Warning))
@@ -556,15 +573,7 @@ void Assentaments::DesarAssentament() {
 
   if (!r.ok()) {
     setEstat(estatAbans);
-    Missatge(r.critic() ? QMessageBox::Critical : QMessageBox::Information, r.Titol, r.Missatge,
-             QMessageBox::Ok, this);
-    if (r.Motiu == MotiuDesar::Saldo) {
-      gdLinies_->setEnabled(true);
-      gdLinies_->setFocus();
-    } else if (r.Motiu == MotiuDesar::Data || r.Motiu == MotiuDesar::Any ||
-               r.Motiu == MotiuDesar::FacturaLiquidada) {
-      teData_->setFocus();
-    }
+    refusar(r);
     return;
   }
   teAssentament_->setText(QString::number(r.Numero));

@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace {
+
+// Room beside a title for a window manager's icon and three buttons.
+constexpr int kMarcTitol = 160;
 
 RespostaMissatge& resposta() {
   static RespostaMissatge r;
@@ -32,6 +37,15 @@ int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& text,
                  {QMessageBox::Ignore, u"&Ignorar"}};
   for (const auto& t : kTextos)
     if (QAbstractButton* b = caixa.button(t.boto)) b->setText(QString::fromUtf16(t.text));
+  // A short text must not leave the title cut: a window manager draws it in
+  // a bold face beside its own icon and buttons.
+  if (auto* graella = qobject_cast<QGridLayout*>(caixa.layout())) {
+    QFont negreta = caixa.font();
+    negreta.setBold(true);
+    const int ample = QFontMetrics(negreta).horizontalAdvance(titol) + kMarcTitol;
+    graella->addItem(new QSpacerItem(ample, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                     graella->rowCount(), 0, 1, graella->columnCount());
+  }
   return caixa.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "yearend/CopiaLogica.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,39 +69,118 @@ QString textErrno(int e) {
       return QStringLiteral("no hi ha permís per escriure-hi");
     case EIO:
       return QStringLiteral("error d'entrada i sortida del disc");
+    case ENOENT:
+      return QStringLiteral("la carpeta no existeix");
     default:
       return QString::fromLocal8Bit(std::strerror(e));
   }
 }
 
+// Free bytes of the disk that holds `cami`, -1 when unknown.
+int64_t espaiLliure(const QString& cami) {
+  const QStorageInfo disc(QFileInfo(cami).absoluteFilePath());
+  return disc.isValid() ? disc.bytesAvailable() : -1;
+}
+
 // Why a file could not be written, in the words the user acts on: a disk
-// without room for it says so.
-QString motiuEscriptura(const QString& cami, const QString& errorSistema, int64_t calen) {
-  const QStorageInfo disc(QFileInfo(cami).absolutePath());
+// without room for it says so, with the room it had when the operation
+// began (a full disk has none left by the time it fails).
+QString motiuEscriptura(const QString& cami, int e, const QString& errorSistema, int64_t calen,
+                        int64_t lliureInicial) {
   const QString nom = QDir::toNativeSeparators(cami);
-  if (disc.isValid() && disc.bytesAvailable() < calen)
+  const bool faltava = lliureInicial >= 0 && lliureInicial < calen;
+  if (faltava)
     return QStringLiteral(
-               "No queda prou espai lliure al disc per escriure %1: calen %2 bytes i "
-               "n'hi ha %3.")
+               "No queda prou espai lliure al disc per escriure %1: calen %2 bytes i, en "
+               "començar, n'hi havia %3.")
         .arg(nom)
         .arg(calen)
-        .arg(disc.bytesAvailable());
-  return QStringLiteral("No s'ha pogut escriure %1: %2").arg(nom, errorSistema);
+        .arg(lliureInicial);
+  if (e == ENOSPC)
+    return QStringLiteral("No queda prou espai lliure al disc per escriure %1.").arg(nom);
+  return QStringLiteral("No s'ha pogut escriure %1: %2").arg(nom, e ? textErrno(e) : errorSistema);
+}
+
+// Flushes a folder's entries, so that the renames made in it survive a
+// power cut.
+void sincronitzarCarpeta(const QString& carpeta) {
+  const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Called between the steps that put a backup in place; false stops there.
+class Punts {
+ public:
+  explicit Punts(const PuntCopia& punt) : punt_(punt) {}
+  bool seguir() { return !(aturat_ = punt_ && !punt_(++pas_)); }
+  bool aturat() const { return aturat_; }
+
+ private:
+  const PuntCopia& punt_;
+  int pas_ = 0;
+  bool aturat_ = false;
+};
+
+// Writes the bytes as a new file readable by its owner alone, and flushes
+// it to the disk. A failure removes what was written.
+bool escriureSincronitzat(const QString& cami, const QByteArray& dades, int64_t calen,
+                          int64_t lliureInicial, QString* error, Punts* punts = nullptr) {
+  const QByteArray nom = QFile::encodeName(cami);
+  const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *error = motiuEscriptura(cami, errno, QString(), calen, lliureInicial);
+    return false;
+  }
+  ::fchmod(fd, S_IRUSR | S_IWUSR);
+  const auto fallar = [&](int e) {
+    ::close(fd);
+    ::unlink(nom.constData());
+    *error = motiuEscriptura(cami, e, QString(), calen, lliureInicial);
+    return false;
+  };
+  const auto escriureFins = [&](qsizetype& fet, qsizetype fins) {
+    while (fet < fins) {
+      const ssize_t n = ::write(fd, dades.constData() + fet, size_t(fins - fet));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return n < 0 ? errno : ENOSPC;
+      fet += n;
+    }
+    return 0;
+  };
+  qsizetype fet = 0;
+  // A stop half-way leaves the file as a kill in the middle of the write.
+  if (punts) {
+    if (const int e = escriureFins(fet, dades.size() / 2)) return fallar(e);
+    if (!punts->seguir()) return ::close(fd), false;
+  }
+  if (const int e = escriureFins(fet, dades.size())) return fallar(e);
+  if (punts && !punts->seguir()) return ::close(fd), false;
+  if (::fsync(fd) != 0) return fallar(errno);
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(nom.constData());
+    *error = motiuEscriptura(cami, e, QString(), calen, lliureInicial);
+    return false;
+  }
+  return true;
 }
 
 // The file under a temporary name beside it, written whole and flushed, to
-// be put in place by commit(); cancelled when left uncommitted. Backups and
-// restored copies hold the books: only their owner reads them.
+// be put in place by commit(); cancelled when left uncommitted. Restored
+// copies hold the books: only their owner reads them.
 class FitxerNou {
  public:
-  explicit FitxerNou(const QString& cami) : f_(cami) {}
+  FitxerNou(const QString& cami, int64_t lliureInicial) : f_(cami), lliure_(lliureInicial) {}
   ~FitxerNou() {
     if (obert_) f_.cancelWriting();
   }
   bool escriure(const QByteArray& dades, QString* error) {
+    mida_ = dades.size();
     obert_ = f_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!obert_) {
-      *error = motiuEscriptura(f_.fileName(), f_.errorString(), dades.size());
+      *error = motiuEscriptura(f_.fileName(), 0, f_.errorString(), mida_, lliure_);
       return false;
     }
     // Written straight to the descriptor, so that the system's reason for a
@@ -111,31 +191,31 @@ class FitxerNou {
       const ssize_t n = ::write(fd, dades.constData() + fet, size_t(dades.size() - fet));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        *error = motiuEscriptura(f_.fileName(), textErrno(n < 0 ? errno : ENOSPC), dades.size());
+        *error = motiuEscriptura(f_.fileName(), n < 0 ? errno : ENOSPC, QString(), mida_, lliure_);
         return false;
       }
       fet += n;
     }
-    mida_ = dades.size();
     return true;
   }
   bool commit(QString* error) {
     obert_ = false;
     if (f_.commit()) return true;
-    *error = motiuEscriptura(f_.fileName(), f_.errorString(), mida_);
+    *error = motiuEscriptura(f_.fileName(), 0, f_.errorString(), mida_, lliure_);
     return false;
   }
 
  private:
   QSaveFile f_;
+  int64_t lliure_;
   bool obert_ = false;
   int64_t mida_ = 0;
 };
 
 // Writes the bytes as the file, whole or not at all.
-bool escriureFitxer(const QString& cami, const QByteArray& dades, QString* error,
-                    const std::function<void()>& abansDeReemplacar = {}) {
-  FitxerNou f(cami);
+bool escriureFitxer(const QString& cami, const QByteArray& dades, int64_t lliureInicial,
+                    QString* error, const std::function<void()>& abansDeReemplacar = {}) {
+  FitxerNou f(cami, lliureInicial);
   if (!f.escriure(dades, error)) return false;
   if (abansDeReemplacar) abansDeReemplacar();
   return f.commit(error);
@@ -143,11 +223,11 @@ bool escriureFitxer(const QString& cami, const QByteArray& dades, QString* error
 
 // VACUUM INTO writes a compact copy through its own connection, so that the
 // image holds every committed page. The copy starts as an empty private file.
-bool compactar(const QString& origen, const QString& desti, QString* error) {
+bool compactar(const QString& origen, const QString& desti, int64_t lliureInicial, QString* error) {
   {
     QFile buit(desti);
     if (!buit.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-      *error = motiuEscriptura(desti, buit.errorString(), 1);
+      *error = motiuEscriptura(desti, 0, buit.errorString(), 1, lliureInicial);
       return false;
     }
   }
@@ -159,14 +239,24 @@ bool compactar(const QString& origen, const QString& desti, QString* error) {
     if (!ok) {
       constexpr int kSqlitePle = 13;
       const QSqlError e = q.lastError();
-      const bool ple =
-          e.nativeErrorCode().toInt() % 256 == kSqlitePle ||
-          QStorageInfo(QFileInfo(desti).absolutePath()).bytesAvailable() < QFileInfo(origen).size();
-      *error = ple ? QStringLiteral(
-                         "No queda prou espai lliure al disc per compactar la base de "
-                         "dades a %1.")
-                         .arg(QDir::toNativeSeparators(desti))
-                   : QStringLiteral("No s'ha pogut compactar la base de dades: ") + e.text();
+      const int64_t calen = QFileInfo(origen).size();
+      const bool faltava = lliureInicial >= 0 && lliureInicial < calen;
+      if (data::esBloqueig(e))
+        *error = data::kMissatgeBloqueig;
+      else if (faltava)
+        *error = QStringLiteral(
+                     "No queda prou espai lliure al disc per compactar la base de dades a %1: "
+                     "calen fins a %2 bytes i, en començar, n'hi havia %3.")
+                     .arg(QDir::toNativeSeparators(desti))
+                     .arg(calen)
+                     .arg(lliureInicial);
+      else if (e.nativeErrorCode().toInt() % 256 == kSqlitePle)
+        *error = QStringLiteral(
+                     "No queda prou espai lliure al disc per compactar la base de "
+                     "dades a %1.")
+                     .arg(QDir::toNativeSeparators(desti));
+      else
+        *error = QStringLiteral("No s'ha pogut compactar la base de dades: ") + e.text();
     }
   }
   data::tancar(kConnCompactar);
@@ -182,6 +272,151 @@ std::optional<QString> llegirLinia(QFile& f) {
 }
 
 QString textMida(int64_t n) { return QString::number(n); }
+
+// The names of a backup pair while a backup puts a new one in place: the new
+// pair is written whole under ".nou" names, the previous one is moved aside
+// under ".vell" names, the new one is moved in, and the previous one goes.
+// The header is moved aside first and in last, so that the pair in place is
+// always the previous one, the new one, or incomplete.
+struct NomsCopia {
+  QString Capcalera, Dades;
+  QString CapcaleraNova, DadesNoves;
+  QString CapcaleraVella, DadesVelles;
+  explicit NomsCopia(const QString& carpeta, const QString& nomBase)
+      : Capcalera(camiDisquet(carpeta, nomBase + QStringLiteral(".aib"))),
+        Dades(camiDisquet(carpeta, nomBase + QStringLiteral(".alz"))),
+        CapcaleraNova(Capcalera + QStringLiteral(".nou")),
+        DadesNoves(Dades + QStringLiteral(".nou")),
+        CapcaleraVella(Capcalera + QStringLiteral(".vell")),
+        DadesVelles(Dades + QStringLiteral(".vell")) {}
+};
+
+bool existeix(const QString& cami) { return QFileInfo::exists(cami); }
+
+// A header and a data file that make a whole backup: the header reads, the
+// data file has its length and digest, and it expands to the image the
+// header describes.
+bool esCopiaSencera(const QString& capcalera, const QString& dades) {
+  QFile f(capcalera);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  std::optional<QString> l[8];
+  for (auto& linia : l)
+    if (!(linia = llegirLinia(f))) return false;
+  int32_t imatge = 0, mida = 0;
+  if (llegirCampCapcalera(*l[0]) != kMagicCopia || !llegirMidaCapcalera(*l[4], &imatge) ||
+      !llegirMidaCapcalera(*l[5], &mida) || imatge < 0 ||
+      imatge > int64_t{mida} * kExpansioMaxima + 1024)
+    return false;
+  QFile d(dades);
+  if (!d.open(QIODevice::ReadOnly) || d.size() != mida) return false;
+  const QByteArray comprimit = d.readAll();
+  if (comprimit.size() != mida || CalcularMD5Dades(comprimit) != *l[7]) return false;
+  const std::optional<QByteArray> img = descomprimir(comprimit, imatge);
+  return img && img->size() == imatge && CalcularMD5Dades(*img) == *l[6];
+}
+
+// Moves `de` over `a` when `de` exists; false when the move failed.
+bool posarAlLloc(const QString& de, const QString& a) {
+  return !existeix(de) ||
+         ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
+}
+
+}  // namespace
+
+void recuperarCopia(const QString& carpeta, const QString& nomBase) {
+  const NomsCopia n(carpeta, nomBase);
+  const bool hiHaNova = existeix(n.CapcaleraNova) || existeix(n.DadesNoves);
+  const bool hiHaVella = existeix(n.CapcaleraVella) || existeix(n.DadesVelles);
+  if (!hiHaNova && !hiHaVella) return;
+  const auto treure = [](const QString& a, const QString& b) {
+    QFile::remove(a);
+    QFile::remove(b);
+  };
+  const auto triar = [&n](bool nova, bool vella) {
+    return std::pair{nova && existeix(n.CapcaleraNova)
+                         ? n.CapcaleraNova
+                         : (vella && existeix(n.CapcaleraVella) ? n.CapcaleraVella : n.Capcalera),
+                     nova && existeix(n.DadesNoves)
+                         ? n.DadesNoves
+                         : (vella && existeix(n.DadesVelles) ? n.DadesVelles : n.Dades)};
+  };
+  if (esCopiaSencera(n.Capcalera, n.Dades)) {
+    // Interrupted before the previous pair was moved aside, or after the
+    // new one was in place.
+    treure(n.CapcaleraNova, n.DadesNoves);
+    treure(n.CapcaleraVella, n.DadesVelles);
+  } else if (const auto [c, d] = triar(true, false); hiHaNova && esCopiaSencera(c, d)) {
+    // The new pair was whole: its move is completed. The previous pair goes
+    // only once the new one is in place.
+    if (posarAlLloc(n.DadesNoves, n.Dades) && posarAlLloc(n.CapcaleraNova, n.Capcalera))
+      treure(n.CapcaleraVella, n.DadesVelles);
+  } else if (const auto [cv, dv] = triar(false, true); hiHaVella && esCopiaSencera(cv, dv)) {
+    // The previous pair comes back.
+    if (posarAlLloc(n.DadesVelles, n.Dades) && posarAlLloc(n.CapcaleraVella, n.Capcalera))
+      treure(n.CapcaleraNova, n.DadesNoves);
+  } else {
+    // Nothing whole to go back to; a half-written new pair is of no use.
+    treure(n.CapcaleraNova, n.DadesNoves);
+  }
+  sincronitzarCarpeta(carpeta);
+}
+
+namespace {
+
+// Puts the new pair in place of the previous one (see NomsCopia), each step
+// flushed before the next. A failure before the previous pair was moved
+// aside leaves it as it was; a failure after it, the state the next backup
+// or restore completes.
+bool posarCopia(const NomsCopia& n, const QString& carpeta, const QByteArray& capcalera,
+                const QByteArray& dades, int64_t lliureInicial, Punts& punts, QString* error) {
+  const int64_t calen = capcalera.size() + dades.size();
+  const auto moure = [error](const QString& de, const QString& a) {
+    if (!existeix(de)) return true;
+    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0)
+      return true;
+    *error = QStringLiteral("No s'ha pogut canviar el nom de %1: %2")
+                 .arg(QDir::toNativeSeparators(de), textErrno(errno));
+    return false;
+  };
+  if (!punts.seguir() ||
+      !escriureSincronitzat(n.DadesNoves, dades, calen, lliureInicial, error, &punts))
+    return false;
+  if (!punts.seguir() ||
+      !escriureSincronitzat(n.CapcaleraNova, capcalera, calen, lliureInicial, error, &punts)) {
+    QFile::remove(n.DadesNoves);
+    return false;
+  }
+  if (!punts.seguir()) return false;
+  sincronitzarCarpeta(carpeta);
+  if (!punts.seguir()) return false;
+  if (!moure(n.Capcalera, n.CapcaleraVella)) return false;
+  if (!punts.seguir()) return false;
+  if (!moure(n.Dades, n.DadesVelles)) return false;
+  if (!punts.seguir()) return false;
+  sincronitzarCarpeta(carpeta);
+  if (!punts.seguir()) return false;
+  if (!moure(n.DadesNoves, n.Dades)) return false;
+  if (!punts.seguir()) return false;
+  if (!moure(n.CapcaleraNova, n.Capcalera)) return false;
+  if (!punts.seguir()) return false;
+  sincronitzarCarpeta(carpeta);
+  if (!punts.seguir()) return false;
+  QFile::remove(n.CapcaleraVella);
+  if (!punts.seguir()) return false;
+  QFile::remove(n.DadesVelles);
+  if (!punts.seguir()) return false;
+  sincronitzarCarpeta(carpeta);
+  return true;
+}
+
+// The backup folder of the data folder, made by the first backup, holds the
+// books: only their owner enters it.
+void prepararCarpetaPerDefecte(const QString& carpeta) {
+  QDir().mkpath(QFileInfo(carpeta).absolutePath());
+  ::mkdir(QFile::encodeName(carpeta).constData(), S_IRWXU);
+  QFile::setPermissions(carpeta,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
 
 }  // namespace
 
@@ -267,14 +502,20 @@ QString textConfirmacioRestaurar(const CapcaleraCopia& c) {
 
 ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& nomEmpresa,
                        const QString& carpeta, const QDateTime& moment,
-                       const ImprimirCopia& imprimir,
-                       const std::function<void()>& tancarConnexions) {
+                       const ImprimirCopia& imprimir, const std::function<void()>& tancarConnexions,
+                       const PuntCopia& punt) {
   const DadesTipusCopia d = dadesTipusCopia(tipus);
   const QString cpt = camiBD + QStringLiteral(".cpt");
 
   imprimir(QStringLiteral("Esborrant arxius..."));
   QFile::remove(cpt);
-  if (carpeta == carpetaDisquetPerDefecte()) QDir().mkpath(carpeta);
+  if (carpeta == carpetaDisquetPerDefecte()) prepararCarpetaPerDefecte(carpeta);
+  // An earlier backup cut short is completed or undone, and its temporary
+  // files go; the other database's backup and every other file stay.
+  recuperarCopia(carpeta, d.NomBase);
+  // A disk that fills up has no room left by the time the write fails.
+  const int64_t lliureCarpeta = espaiLliure(carpeta);
+  const int64_t lliureBD = espaiLliure(camiBD);
 
   imprimir(QStringLiteral("Compactant la base de dades..."));
   if (tancarConnexions) tancarConnexions();
@@ -285,7 +526,7 @@ ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& n
     ~Esborrar() { QFile::remove(cami); }
   } treureCpt{cpt};
   QString error;
-  if (!compactar(camiBD, cpt, &error)) return fallida(error);
+  if (!compactar(camiBD, cpt, lliureBD, &error)) return fallida(error);
 
   const int64_t o = QFileInfo(camiBD).size();
   const int64_t c = QFileInfo(cpt).size();
@@ -329,21 +570,20 @@ ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& n
   if (cap.SignaturaImatge.isEmpty() || cap.SignaturaDades.isEmpty())
     return fallida(QStringLiteral("No s'ha pogut calcular la signatura digital."));
 
-  // Both files are written whole under temporary names before either takes
-  // the place of the previous backup, which therefore stays until the new
-  // one is complete.
-  FitxerNou capcalera(camiDisquet(carpeta, d.NomBase + QStringLiteral(".aib")));
-  if (!capcalera.escriure(escriureCapcalera(cap), &error)) return fallida(error);
   imprimir(QStringLiteral("Escrivint les dades al diskette..."));
-  FitxerNou dades(camiDisquet(carpeta, d.NomBase + QStringLiteral(".alz")));
-  if (!dades.escriure(*comprimit, &error)) return fallida(error);
-  if (!dades.commit(&error) || !capcalera.commit(&error)) return fallida(error);
-  // The folder holds one backup at a time; only the backup pairs go, since
-  // it may be any folder of the user's.
-  for (const TipusCopia t : {TipusCopia::Comptabilitat, TipusCopia::Facturacio})
-    if (t != tipus)
-      for (const char* ext : {".aib", ".alz"})
-        QFile::remove(camiDisquet(carpeta, dadesTipusCopia(t).NomBase + QLatin1String(ext)));
+  const NomsCopia noms(carpeta, d.NomBase);
+  const QByteArray capcalera = escriureCapcalera(cap);
+  Punts punts(punt);
+  if (!posarCopia(noms, carpeta, capcalera, *comprimit, lliureCarpeta, punts, &error)) {
+    if (punts.aturat()) return fallida(QStringLiteral("Còpia interrompuda."));
+    // What a failure left half moved is completed or put back; only a new
+    // pair that ended in place is a backup made.
+    recuperarCopia(carpeta, d.NomBase);
+    QFile f(noms.Capcalera);
+    if (!f.open(QIODevice::ReadOnly) || f.readAll() != capcalera ||
+        QFileInfo(noms.Dades).size() != z)
+      return fallida(error);
+  }
 
   imprimir(QStringLiteral("Esborrant base de dades compactada..."));
   imprimir(QStringLiteral("Operació realitzada"));
@@ -360,6 +600,10 @@ ResultatCopia RestaurarCopia(TipusCopia tipus, const QString& camiComptabilitat,
   const QString kFiCapcalera = QStringLiteral("L'arxiu de capçalera de la còpia està incomplet.");
 
   imprimir(QStringLiteral("Llegint informació de la còpia del diskette..."));
+  // A backup cut short between its moves is completed or undone first.
+  recuperarCopia(carpeta, d.NomBase);
+  const QString desti = camiRestaurat(tipus, camiComptabilitat, avui);
+  const int64_t lliureInicial = espaiLliure(QFileInfo(desti).absolutePath());
   CapcaleraCopia cap;
   {
     QFile f(camiDisquet(carpeta, d.NomBase + QStringLiteral(".aib")));
@@ -443,7 +687,6 @@ ResultatCopia RestaurarCopia(TipusCopia tipus, const QString& camiComptabilitat,
                     QStringLiteral("Error en la signatura digital de l'arxiu descomprimit."));
 
   imprimir(QStringLiteral("Escrivint les dades recuperades al disc..."));
-  const QString desti = camiRestaurat(tipus, camiComptabilitat, avui);
   QString error;
   // A log or index left by an earlier copy of that name would be taken as
   // part of the new one.
@@ -451,7 +694,7 @@ ResultatCopia RestaurarCopia(TipusCopia tipus, const QString& camiComptabilitat,
     QFile::remove(desti + QStringLiteral("-wal"));
     QFile::remove(desti + QStringLiteral("-shm"));
   };
-  if (!escriureFitxer(desti, *imatge, &error, netejar)) return fallida(error);
+  if (!escriureFitxer(desti, *imatge, lliureInicial, &error, netejar)) return fallida(error);
 
   imprimir(QStringLiteral("Operació realitzada."));
   ResultatCopia res;

@@ -73,14 +73,27 @@ struct ResultatCopia {
 
 using ImprimirCopia = std::function<void(const QString& linia)>;
 
-// Backup steps from the deletions on: deletes the stale compacted copy and
-// the backup pairs of the diskette folder, calls `tancarConnexions`, compacts
-// the database into <path>.cpt, compresses it and writes the header and data
-// files, each printed step on `imprimir`. The database is only read.
+// Tests: called with 1, 2, 3 ... at each step of putting a new backup in
+// place (each write, half-way through it, each flush, move and removal);
+// false stops the backup there, as a kill would, leaving the folder as it is.
+using PuntCopia = std::function<bool(int pas)>;
+
+// Backup steps from the deletions on: deletes the stale compacted copy,
+// calls `tancarConnexions`, compacts the database into <path>.cpt,
+// compresses it and writes the header and data files, each printed step on
+// `imprimir`. The database is only read. Only the chosen kind's pair in the
+// folder is replaced, and whatever moment the backup stops at, the folder
+// holds (or recuperarCopia brings back) the previous pair or the new one.
 ResultatCopia FerCopia(TipusCopia tipus, const QString& camiBD, const QString& nomEmpresa,
                        const QString& carpeta, const QDateTime& moment,
                        const ImprimirCopia& imprimir,
-                       const std::function<void()>& tancarConnexions = {});
+                       const std::function<void()>& tancarConnexions = {},
+                       const PuntCopia& punt = {});
+
+// After a backup cut short: completes the move of its new pair when that
+// pair was written whole, else puts the previous pair back, and removes its
+// temporary files. Backups and restores call it first.
+void recuperarCopia(const QString& carpeta, const QString& nomBase);
 
 // Restore steps from the reading of the header on. `confirmar` is asked with
 // lines 2 to 4 read; false cancels. The copy is written only once the size

@@ -189,20 +189,12 @@ ResultatFiAny pasDesembre(const ContextFiAny& ctx, bool oficial, const QString& 
   }
 }
 
-// Adds to the next year's chart, with zero totals, the codes of the year it
-// lacks, unless both years hold as many rows or the year holds none.
+// Adds to the next year's chart, with zero totals, every code of the year it
+// lacks. Equal row counts say nothing of the codes, so they are not a reason
+// to skip it.
 int completarPla(const ContextFiAny& ctx, const InformarFiAny& inf, const QString& titol) {
   QSqlDatabase db = ctx.Comptabilitat;
   const int seguent = ctx.AnyTreball + 1;
-  QSqlQuery compte = preparar(db, QStringLiteral("SELECT COUNT(*) FROM \"Pla\" WHERE "
-                                                 "\"Empresa\" = ? AND \"AnyTreball\" = ?"));
-  const auto files = [&](int any) {
-    fer(compte, {ctx.Empresa, any});
-    return compte.next() ? compte.value(0).toInt() : 0;
-  };
-  const int actuals = files(ctx.AnyTreball);
-  if (actuals == 0 || actuals == files(seguent)) return 0;
-
   QSqlQuery falten = preparar(
       db, QStringLiteral("SELECT p.\"Codi\", p.\"Titol\" FROM \"Pla\" p WHERE p.\"Empresa\" = ? "
                          "AND p.\"AnyTreball\" = ? AND NOT EXISTS (SELECT 1 FROM \"Pla\" s "

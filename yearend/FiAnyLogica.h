@@ -61,8 +61,8 @@ ResultatFiAny FerRegularitzacio(const ContextFiAny& ctx, bool oficial, const QSt
 ResultatFiAny FerTancament(const ContextFiAny& ctx, bool oficial, const QString& concepte,
                            const InformarFiAny& informar = {});
 
-// Completes the next year's chart from the year's (when their row counts
-// differ), then reopens every closing line of the year on 1 January of the
+// Completes the next year's chart with every code of the year it lacks,
+// whatever the row counts, then reopens every closing line of the year on 1 January of the
 // next year with debit and credit exchanged, posted into the next year's
 // opening pair.
 ResultatFiAny FerInici(const ContextFiAny& ctx, bool oficial, const QString& concepte,

@@ -154,6 +154,20 @@ bool BuscarTancamentsDesquadrats(QSqlDatabase db, int32_t empresa, int16_t any, 
                                 .arg(serie);
   QSqlQuery q(db);
   q.setForwardOnly(true);
+  // Once regularised, every profit-and-loss subaccount nets to zero over the
+  // year: a change after it leaves the result carried to 129 wrong.
+  if (!q.prepare(QStringLiteral(
+                     "SELECT \"Serie\", \"Subcompte\" FROM (SELECT %1 AS \"Serie\", "
+                     "\"Subcompte\", SUM(COALESCE(\"Deure\", 0) - COALESCE(\"Haver\", 0)) AS "
+                     "\"Saldo\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND "
+                     "\"Subcompte\" >= '6' GROUP BY \"Serie\", \"Subcompte\") s "
+                     "WHERE ROUND(\"Saldo\", ?) <> 0 AND \"Serie\" IN (%2) "
+                     "ORDER BY \"Serie\", \"Subcompte\"")
+                     .arg(serie, seriesAmb)))
+    return data::falla(error, q.lastError().text());
+  if (!llistarSubcomptes(q, {empresa, any, decimals + 3, empresa, any, QStringLiteral("R")},
+                         &r->Regularitzacio, error))
+    return false;
   // Once closed, every balance-sheet subaccount nets to zero over the year.
   if (!q.prepare(QStringLiteral(
                      "SELECT \"Serie\", \"Subcompte\" FROM (SELECT %1 AS \"Serie\", "
@@ -236,6 +250,12 @@ QStringList missatgesResultat(const ResultatRegAss& r) {
   QStringList m;
   if (!r.Desquadrats.isEmpty())
     m << QStringLiteral("Assentaments desquadrats: ") + r.Desquadrats.join(QString());
+  if (!r.Tancaments.Regularitzacio.isEmpty())
+    m << QStringLiteral(
+             "La regularització de l'exercici ja no deixa a zero els subcomptes de resultats "
+             "(s'han de tornar a fer la regularització, el tancament i l'obertura de "
+             "l'exercici següent):") +
+             r.Tancaments.Regularitzacio.join(QString());
   if (!r.Tancaments.Tancament.isEmpty())
     m << QStringLiteral(
              "El tancament de l'exercici ja no quadra amb els saldos dels subcomptes "
@@ -255,8 +275,9 @@ QStringList missatgesResultat(const ResultatRegAss& r) {
   if (!r.Falten.MPAbreujat.isEmpty())
     m << QStringLiteral("Falten les masses patrimonials abreujades dels comptes: ") +
              r.Falten.MPAbreujat.join(QString());
-  if (r.Desquadrats.isEmpty() && r.Tancaments.Tancament.isEmpty() &&
-      r.Tancaments.Obertura.isEmpty() && r.Falten.Subcomptes.isEmpty() && r.Falten.MP.isEmpty())
+  if (r.Desquadrats.isEmpty() && r.Tancaments.Regularitzacio.isEmpty() &&
+      r.Tancaments.Tancament.isEmpty() && r.Tancaments.Obertura.isEmpty() &&
+      r.Falten.Subcomptes.isEmpty() && r.Falten.MP.isEmpty())
     m << QStringLiteral("Assentaments correctes i en ordre\nFi dels processos.");
   return m;
 }

@@ -36,13 +36,17 @@ bool ReordenarAssentaments(QSqlDatabase db, int32_t empresa, int16_t any, bool* 
 bool BuscarDesquadrats(QSqlDatabase db, int32_t empresa, int16_t any, int decimals,
                        QStringList* llista, QString* error = nullptr);
 
-// Also in process 1, for each series whose year has a closing entry: the
-// balance-sheet subaccounts (codes below "6") whose lines of the year, the
-// closing included, no longer add up to zero, because an entry changed after
-// the closing was written; and, when the next year has its opening entry,
-// the subaccounts where that opening no longer mirrors the closing. Items as
-// " (code)" or " (Ecode)" for the special series, by series and code.
+// Also in process 1, because an entry changed after the year-end entries
+// were written: for each series whose year has a regularisation entry, the
+// profit-and-loss subaccounts (codes "6" and above) whose lines of the year,
+// the regularisation included, no longer add up to zero; for each series
+// whose year has a closing entry, the balance-sheet subaccounts (codes below
+// "6") whose lines, the closing included, no longer add up to zero; and,
+// when the next year has its opening entry, the subaccounts where that
+// opening no longer mirrors the closing. Items as " (code)" or " (Ecode)"
+// for the special series, by series and code.
 struct TancamentsDesquadrats {
+  QStringList Regularitzacio;
   QStringList Tancament;
   QStringList Obertura;
 };

@@ -116,9 +116,11 @@ TFiAny::TFiAny(QWidget* pare) : QWidget(pare) {
     PosarColorFons(c, kColorFonsDisseny);
     PosarColorLletra(c, kColorLletraDisseny);
     c->setGeometry(zona(d.X, d.Y, d.Amplada, 255));
+    // Light text in a light weight on the blue-grey panel reads as greyed
+    // out beside a bold box: every step is drawn alike.
+    posarNegreta(c);
     caixes_[p] = c;
   }
-  posarNegreta(caixes_[RegOficial]);
 
   // The animation clip is not part of the program: a busy bar stands for it.
   Animacio_ = new QProgressBar(Picture1_);
@@ -158,7 +160,22 @@ TFiAny::TFiAny(QWidget* pare) : QWidget(pare) {
   }
   ComprovarFiAny();
   AplicarColors(this);
+  marcarInhabilitades();
   QApplication::restoreOverrideCursor();
+}
+
+void TFiAny::marcarInhabilitades() {
+  // The window's text colour is set for every state of a control; a step
+  // already done must still look disabled.
+  for (QCheckBox* c : caixes_) {
+    QPalette p = c->palette();
+    const QColor text = p.color(QPalette::Active, c->foregroundRole());
+    const QColor fons = p.color(QPalette::Active, c->backgroundRole());
+    p.setColor(QPalette::Disabled, c->foregroundRole(),
+               QColor((text.red() + fons.red()) / 2, (text.green() + fons.green()) / 2,
+                      (text.blue() + fons.blue()) / 2));
+    c->setPalette(p);
+  }
 }
 
 bool TFiAny::habilitada(const QCheckBox* c) const { return c->isEnabledTo(Picture1_); }

@@ -35,6 +35,7 @@ class TFiAny : public QWidget {
   bool executarPas(int pas);
   void enllacar(QCheckBox* reg, QCheckBox* tanc, QCheckBox* ini);
   bool habilitada(const QCheckBox* c) const;
+  void marcarInhabilitades();
 
   QFrame* Picture1_ = nullptr;
   QLabel* Label2_ = nullptr;

@@ -562,6 +562,18 @@ TEST_F(FinestraAssentaments, ChangingOrDeletingAnEntryOfAClosedYearAsksFirst) {
   EXPECT_GT(darreraFila(), abans);
 
   tancar("0");
+  // An unbalanced change is refused before the closed year's question.
+  w->carregarNumero(1);
+  editar();
+  w->setCela(1, kColDeure, QStringLiteral("8"));
+  missatges.clear();
+  abans = darreraFila();
+  accio("Guardar")->trigger();
+  ASSERT_EQ(missatges.size(), 1);
+  EXPECT_TRUE(missatges.first().endsWith(
+      QStringLiteral("Per guardar l'assentament el saldo ha de ser zero.")));
+  EXPECT_EQ(darreraFila(), abans);
+
   w->carregarNumero(1);
   editar();
   missatges.clear();

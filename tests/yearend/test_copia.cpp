@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -8,8 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -183,8 +186,9 @@ TEST_F(CopiaTest, BackupThenRestoreGivesTheSameRows) {
   ASSERT_EQ(r.estat, ResultatCopia::Feta) << r.Error.toStdString();
   EXPECT_FALSE(QFile::exists(cami + QStringLiteral(".cpt")));
   EXPECT_EQ(llegir(cami), abans);
-  EXPECT_FALSE(QFile::exists(aDisquet(QStringLiteral("backup_Veltara.alz"))));
-  EXPECT_TRUE(QFile::exists(aDisquet(QStringLiteral("notes.txt"))));
+  // Only its own pair is replaced.
+  EXPECT_EQ(llegir(aDisquet(QStringLiteral("backup_Veltara.alz"))), "vella");
+  EXPECT_EQ(llegir(aDisquet(QStringLiteral("notes.txt"))), "meves");
 
   const QStringList cap = linies(aDisquet(QStringLiteral("backup_Tessimor.aib")));
   ASSERT_EQ(cap.size(), 8);
@@ -422,6 +426,216 @@ TEST_F(CopiaTest, BackupsAndRestoredCopiesAreReadableByTheirOwnerAlone) {
     EXPECT_EQ(p & propietari, propietari) << f.toStdString();
     EXPECT_FALSE(p & altres) << f.toStdString();
   }
+}
+
+TEST_F(CopiaTest, BackupsOfBothDatabasesStayAndEachRestores) {
+  ASSERT_EQ(copiar(TipusCopia::Comptabilitat).estat, ResultatCopia::Feta);
+  ASSERT_EQ(copiar(TipusCopia::Facturacio).estat, ResultatCopia::Feta);
+  const QByteArray veltara = llegir(aDisquet(QStringLiteral("backup_Veltara.alz")));
+  // A later backup of the accounting database leaves the invoicing one alone.
+  ASSERT_EQ(copiar(TipusCopia::Comptabilitat).estat, ResultatCopia::Feta);
+  EXPECT_EQ(fitxersDe(disquet_), (QStringList{"backup_Tessimor.aib", "backup_Tessimor.alz",
+                                              "backup_Veltara.aib", "backup_Veltara.alz"}));
+  EXPECT_EQ(llegir(aDisquet(QStringLiteral("backup_Veltara.alz"))), veltara);
+
+  const ResultatCopia conta = restaurar(TipusCopia::Comptabilitat);
+  ASSERT_EQ(conta.estat, ResultatCopia::Feta) << conta.Error.toStdString();
+  EXPECT_EQ(files(conta.Cami, QStringLiteral("Pla")),
+            files(estat().CamiComptabilitat, QStringLiteral("Pla")));
+  const ResultatCopia factu = restaurar(TipusCopia::Facturacio);
+  ASSERT_EQ(factu.estat, ResultatCopia::Feta) << factu.Error.toStdString();
+  EXPECT_EQ(files(factu.Cami, QStringLiteral("Empreses")),
+            files(estat().CamiFacturacio, QStringLiteral("Empreses")));
+}
+
+// A backup stopped at each of its steps, as a kill there would leave it: the
+// folder restores the previous backup or the new one, and the next backup
+// leaves no temporary file behind.
+TEST_F(CopiaTest, ABackupInterruptedAtAnyStepLeavesAFolderThatRestores) {
+  ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+  const QString aib = aDisquet(QStringLiteral("backup_Tessimor.aib"));
+  const QString alz = aDisquet(QStringLiteral("backup_Tessimor.alz"));
+  const QByteArray capAnterior = llegir(aib), dadesAnteriors = llegir(alz);
+  escriure(aDisquet(QStringLiteral("backup_Veltara.aib")), "altra");
+  const QDateTime nou = kMoment.addDays(1);
+  const QString dataAnterior = textDataCopia(kMoment), dataNova = textDataCopia(nou);
+  const QStringList nomesParells{"backup_Tessimor.aib", "backup_Tessimor.alz",
+                                 "backup_Veltara.aib"};
+
+  int passos = 0;
+  QSet<QString> vistes;
+  for (int atura = 1;; ++atura) {
+    SCOPED_TRACE(atura);
+    // The folder as the previous backup left it.
+    for (const QString& f : fitxersDe(disquet_))
+      if (f.startsWith(QStringLiteral("backup_Tessimor"))) QFile::remove(aDisquet(f));
+    escriure(aib, capAnterior);
+    escriure(alz, dadesAnteriors);
+    bool aturada = false;
+    const ResultatCopia r = FerCopia(
+        TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa, disquet_, nou,
+        [](const QString&) {}, {}, [&](int pas) { return !(aturada = pas == atura); });
+    if (!aturada) {
+      ASSERT_EQ(r.estat, ResultatCopia::Feta) << r.Error.toStdString();
+      passos = atura - 1;
+      break;
+    }
+    EXPECT_EQ(fitxersDe(disquet_).count(QStringLiteral("backup_Veltara.aib")), 1);
+    const ResultatCopia rr = restaurar();
+    ASSERT_EQ(rr.estat, ResultatCopia::Feta) << rr.Error.toStdString();
+    EXPECT_TRUE(capcalera_.Data == dataAnterior || capcalera_.Data == dataNova)
+        << capcalera_.Data.toStdString();
+    vistes.insert(capcalera_.Data);
+    EXPECT_EQ(fitxersDe(disquet_), nomesParells);
+
+    // Stopped again, then the next backup: it cleans up and completes.
+    for (const QString& f : fitxersDe(disquet_))
+      if (f.startsWith(QStringLiteral("backup_Tessimor"))) QFile::remove(aDisquet(f));
+    escriure(aib, capAnterior);
+    escriure(alz, dadesAnteriors);
+    FerCopia(
+        TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa, disquet_, nou,
+        [](const QString&) {}, {}, [&](int pas) { return pas != atura; });
+    ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+    EXPECT_EQ(fitxersDe(disquet_), nomesParells);
+  }
+  // Every write, flush, move and removal was a place to stop at, and both
+  // outcomes were reached.
+  EXPECT_GE(passos, 12);
+  EXPECT_EQ(vistes, (QSet<QString>{dataAnterior, dataNova}));
+
+  // Both previous files moved aside and the new data damaged: the previous
+  // backup comes back.
+  ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+  const QByteArray capBona = llegir(aib);
+  for (int atura = 1;; ++atura) {
+    escriure(aib, capBona);
+    const ResultatCopia r = FerCopia(
+        TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa, disquet_, nou,
+        [](const QString&) {}, {}, [&](int pas) { return pas != atura; });
+    ASSERT_NE(r.estat, ResultatCopia::Feta);
+    if (!QFile::exists(aib) && !QFile::exists(alz)) break;
+    recuperarCopia(disquet_, QStringLiteral("backup_Tessimor"));
+  }
+  QByteArray danyades = llegir(alz + QStringLiteral(".nou"));
+  ASSERT_FALSE(danyades.isEmpty());
+  danyades[danyades.size() / 2] = char(danyades[danyades.size() / 2] ^ 0x5a);
+  escriure(alz + QStringLiteral(".nou"), danyades);
+  ASSERT_EQ(restaurar().estat, ResultatCopia::Feta);
+  EXPECT_EQ(capcalera_.Data, textDataCopia(kMoment));
+  EXPECT_EQ(fitxersDe(disquet_), nomesParells);
+}
+
+TEST_F(CopiaTest, TheFirstBackupInterruptedLeavesNothingThatTheNextOneKeeps) {
+  for (int atura = 1; atura < 20; ++atura) {
+    SCOPED_TRACE(atura);
+    for (const QString& f : fitxersDe(disquet_)) QFile::remove(aDisquet(f));
+    bool aturada = false;
+    FerCopia(
+        TipusCopia::Comptabilitat, estat().CamiComptabilitat, estat().NomEmpresa, disquet_, kMoment,
+        [](const QString&) {}, {}, [&](int pas) { return !(aturada = pas == atura); });
+    if (!aturada) break;
+    // Either nothing restores, or the new backup whole.
+    const ResultatCopia r = restaurar();
+    if (r.estat == ResultatCopia::Feta) {
+      EXPECT_EQ(capcalera_.Data, textDataCopia(kMoment));
+    }
+    ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+    EXPECT_EQ(fitxersDe(disquet_), (QStringList{QStringLiteral("backup_Tessimor.aib"),
+                                                QStringLiteral("backup_Tessimor.alz")}));
+    EXPECT_EQ(restaurar().estat, ResultatCopia::Feta);
+  }
+}
+
+TEST_F(CopiaTest, TheBackupFolderOfTheDataFolderIsItsOwnersAlone) {
+  const QString copies = carpetaDisquet();
+  ASSERT_TRUE(copies.startsWith(carpeta())) << copies.toStdString();
+  const QFileDevice::Permissions privat =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  const QFileDevice::Permissions altres = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther | QFileDevice::ExeOther;
+  // Made by the first backup, and one an earlier version made open to all.
+  for (bool existia : {false, true}) {
+    SCOPED_TRACE(existia);
+    QDir(copies).removeRecursively();
+    if (existia) {
+      ASSERT_TRUE(QDir().mkpath(copies));
+      ASSERT_TRUE(QFile::setPermissions(copies, privat | QFileDevice::ReadGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::ExeOther));
+    }
+    const ResultatCopia r = FerCopia(TipusCopia::Comptabilitat, estat().CamiComptabilitat,
+                                     estat().NomEmpresa, copies, kMoment, [](const QString&) {});
+    ASSERT_EQ(r.estat, ResultatCopia::Feta) << r.Error.toStdString();
+    const QFileDevice::Permissions p = QFileInfo(copies).permissions();
+    EXPECT_EQ(p & privat, privat);
+    EXPECT_FALSE(p & altres);
+    for (const QString& f : fitxersDe(copies)) {
+      EXPECT_FALSE(QFileInfo(QDir(copies).filePath(f)).permissions() & altres) << f.toStdString();
+    }
+  }
+}
+
+// A small disk of its own; only where the tests may mount one.
+class DiscPetit {
+ public:
+  DiscPetit(const QString& cami, int64_t bytes) : cami_(cami) {
+    QDir().mkpath(cami);
+    muntat_ = ::mount("tmpfs", QFile::encodeName(cami).constData(), "tmpfs", 0,
+                      QByteArray("size=" + QByteArray::number(qint64(bytes))).constData()) == 0;
+  }
+  ~DiscPetit() {
+    if (muntat_) ::umount2(QFile::encodeName(cami_).constData(), MNT_DETACH);
+  }
+  bool muntat() const { return muntat_; }
+
+ private:
+  QString cami_;
+  bool muntat_ = false;
+};
+
+TEST_F(CopiaTest, AFullDiskSaysHowMuchRoomThereWasWhenTheAttemptBegan) {
+  ASSERT_EQ(copiar().estat, ResultatCopia::Feta);
+  const int64_t dades = QFileInfo(aDisquet(QStringLiteral("backup_Tessimor.alz"))).size();
+  const QString petit = QDir(carpeta()).filePath(QStringLiteral("petit"));
+  DiscPetit disc(petit, 4096);
+  if (!disc.muntat()) GTEST_SKIP() << "no small disk can be mounted here";
+  ASSERT_GT(dades, 4096);
+
+  const int64_t lliure = QStorageInfo(petit).bytesAvailable();
+  const ResultatCopia r = FerCopia(TipusCopia::Comptabilitat, estat().CamiComptabilitat,
+                                   estat().NomEmpresa, petit, kMoment, [](const QString&) {});
+  ASSERT_EQ(r.estat, ResultatCopia::Fallida);
+  EXPECT_TRUE(r.Error.contains(QStringLiteral("n'hi havia %1.").arg(lliure)))
+      << r.Error.toStdString();
+  EXPECT_FALSE(r.Error.contains(QStringLiteral("n'hi ha 0"))) << r.Error.toStdString();
+  EXPECT_TRUE(fitxersDe(petit).isEmpty());
+
+  // The restore into a folder of the small disk.
+  const QString compta = estat().CamiComptabilitat;
+  estat().CamiComptabilitat = QDir(petit).filePath(QStringLiteral("Tessimor.mdb"));
+  const ResultatCopia rr = restaurar();
+  estat().CamiComptabilitat = compta;
+  ASSERT_EQ(rr.estat, ResultatCopia::Fallida);
+  EXPECT_TRUE(rr.Error.contains(QStringLiteral("n'hi havia %1.").arg(lliure)))
+      << rr.Error.toStdString();
+  EXPECT_TRUE(fitxersDe(petit).isEmpty());
+}
+
+TEST_F(CopiaTest, ALockHeldByAnotherWorkstationIsSaidInTheProgramsWords) {
+  const QString altra = QStringLiteral("altraEstacio");
+  ASSERT_TRUE(data::obrir(altra, estat().CamiComptabilitat));
+  {
+    QSqlQuery q(data::bd(altra));
+    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+  }
+  const ResultatCopia r = copiar();
+  data::tancar(altra);
+  ASSERT_EQ(r.estat, ResultatCopia::Fallida);
+  EXPECT_TRUE(r.Error.startsWith(data::kMissatgeBloqueig)) << r.Error.toStdString();
+  EXPECT_FALSE(r.Error.contains(QStringLiteral("database is locked"))) << r.Error.toStdString();
+  EXPECT_EQ(copiar().estat, ResultatCopia::Feta);
 }
 
 // The window, answering its boxes.

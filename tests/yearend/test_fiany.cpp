@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <QVector>
 
 #include "data/BaseDades.h"
@@ -15,6 +16,7 @@
 #include "journal/Saldos.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Finestres.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Llibre.h"
@@ -343,21 +345,33 @@ TEST_F(FiAnyTest, OpeningAddsOnlyTheCodesTheNextYearLacks) {
   EXPECT_TRUE(seguent.contains(QStringLiteral("9999999")));
 }
 
-TEST_F(FiAnyTest, OpeningWithEqualRowCountsAddsNoRowsButStillPostsIntoTheNextYear) {
+TEST_F(FiAnyTest, OpeningAddsTheMissingCodesWhateverTheRowCounts) {
   desar(3, true, {linia("5720001", 120, 0), linia("1000000", 0, 120)});
   ASSERT_TRUE(FerTancament(ctx(), true, QStringLiteral("TANC")).ok);
+  ASSERT_TRUE(
+      data::executar(comptabilitat(), QStringLiteral("UPDATE \"Pla\" SET \"Titol\" = 'CAIXA' WHERE "
+                                                     "\"Codi\" = '5720001'")));
   // As many rows as the year, but with other codes.
   ASSERT_TRUE(data::executar(comptabilitat(),
                              QStringLiteral("INSERT INTO \"Pla\" (\"Empresa\", \"AnyTreball\", "
                                             "\"Codi\", \"Titol\") SELECT 1, 2027, 'X' || \"Codi\", "
                                             "\"Titol\" FROM \"Pla\" WHERE \"AnyTreball\" = 2026")));
+  const Foto any = foto();
+  ASSERT_EQ(foto(kAny + 1).size(), any.size());
   const ResultatFiAny r = FerInici(ctx(), true, QStringLiteral("OBERTURA"));
   ASSERT_TRUE(r.ok) << r.Error.toStdString();
-  EXPECT_EQ(r.ComptesAfegits, 0);
+  EXPECT_EQ(r.ComptesAfegits, any.size());
   const Foto seguent = foto(kAny + 1);
-  EXPECT_EQ(seguent.value(QStringLiteral("5720001")).first, QStringLiteral("**Inexistent**"));
+  EXPECT_EQ(seguent.size(), 2 * any.size());
+  // Every code of the year with its own title, those without a balance too.
+  for (auto it = any.begin(); it != any.end(); ++it) {
+    ASSERT_TRUE(seguent.contains(it.key())) << it.key().toStdString();
+    EXPECT_EQ(seguent.value(it.key()).first, it.value().first) << it.key().toStdString();
+  }
+  EXPECT_EQ(seguent.value(QStringLiteral("5720001")).first, QStringLiteral("CAIXA"));
   EXPECT_EQ(seguent.value(QStringLiteral("5720001")).second.at(0), 120);
   EXPECT_EQ(seguent.value(QStringLiteral("572")).second.at(0), 120);
+  EXPECT_EQ(seguent.value(QStringLiteral("1000000")).second.at(1), 120);
 }
 
 TEST_F(FiAnyTest, AFailureMidStepLeavesNoTrace) {
@@ -608,6 +622,43 @@ TEST_F(TFiAnyTest, LeavingABlankConceptKeepsTheFocus) {
   f.findChild<QLineEdit*>("teReg(1)")->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
   EXPECT_EQ(missatges.size(), 1);
+}
+
+TEST_F(TFiAnyTest, StepsReadAlikeAndTheEndBoxShowsItsWholeTitle) {
+  tessimor::test::AvisosQt avisos;
+  TFiAny f;
+  f.show();
+  QApplication::processEvents();
+  // Every step that can run is drawn as the first one is; a step done reads
+  // as disabled.
+  QCheckBox* reg = caixa(f, "ckReg");
+  const QColor text = reg->palette().color(QPalette::Active, reg->foregroundRole());
+  for (const char* n : {"ckReg", "ckTanc", "ckIni"}) {
+    QCheckBox* c = caixa(f, n);
+    ASSERT_TRUE(c->isEnabled() && c->isChecked()) << n;
+    EXPECT_EQ(c->font().bold(), reg->font().bold()) << n;
+    EXPECT_EQ(c->palette().color(QPalette::Active, c->foregroundRole()), text) << n;
+    EXPECT_NE(c->palette().color(QPalette::Disabled, c->foregroundRole()), text) << n;
+  }
+
+  // The end box, shown for real: wide enough for its title beside a window
+  // manager's buttons.
+  setRespostesMissatge({});
+  int ample = 0;
+  QString titol;
+  QTimer::singleShot(0, [&] {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    titol = caixa->windowTitle();
+    ample = caixa->width();
+    caixa->accept();
+  });
+  Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), QStringLiteral("Fi del procés"),
+           QMessageBox::Ok, &f);
+  EXPECT_EQ(titol, QStringLiteral("Tessimor"));
+  QFont negreta = f.font();
+  negreta.setBold(true);
+  EXPECT_GE(ample, QFontMetrics(negreta).horizontalAdvance(titol) + 150);
 }
 
 }  // namespace

@@ -230,6 +230,78 @@ TEST_F(RegAssTest, ReportsAClosingThatNoLongerMatchesTheBalancesOrTheNextOpening
   EXPECT_TRUE(m.first().startsWith(QStringLiteral("L'obertura de l'exercici següent")));
 }
 
+TEST_F(RegAssTest, ReportsAStaleRegularisationAndAsksToRedoEveryYearEndEntry) {
+  // Sales 4.000 and expenses 200: the regularisation carries 3.800 to 129.
+  afegir({
+      {1, 1, 1, false, "2026-03-01", "N", "4300001", 4000, 0},
+      {1, 1, 2, false, "2026-03-01", "N", "7000001", 0, 4000},
+      {1, 2, 1, false, "2026-04-01", "N", "6000001", 200, 0},
+      {1, 2, 2, false, "2026-04-01", "N", "5720001", 0, 200},
+      {1, 3, 1, false, "2026-12-31", "R", "6000001", 0, 200},
+      {1, 3, 2, false, "2026-12-31", "R", "7000001", 4000, 0},
+      {1, 3, 3, false, "2026-12-31", "R", "1290000", 0, 3800},
+      {1, 4, 1, false, "2026-12-31", "T", "1290000", 3800, 0},
+      {1, 4, 2, false, "2026-12-31", "T", "4300001", 0, 4000},
+      {1, 4, 3, false, "2026-12-31", "T", "5720001", 200, 0},
+      // The special series has no regularisation: its result balances are no fault.
+      {1, 1, 1, true, "2026-05-01", "N", "5720001", 30, 0},
+      {1, 1, 2, true, "2026-05-01", "N", "7000001", 0, 30},
+  });
+  const auto comprovar = [this] {
+    ProcessosTriats p{false, true, false};
+    return ExecutarProcessos(comptabilitat(), 1, 2026, 2, p);
+  };
+  const QString correcte = QStringLiteral("Assentaments correctes i en ordre\nFi dels processos.");
+  ResultatRegAss r = comprovar();
+  ASSERT_TRUE(r.ok) << r.Error.toStdString();
+  EXPECT_EQ(missatgesResultat(r), QStringList{correcte});
+
+  const auto canviar = [this](const char* sql) {
+    ASSERT_TRUE(data::executar(comptabilitat(), QString::fromLatin1(sql)));
+  };
+  struct Cas {
+    const char* nom;
+    const char* canvi;
+    const char* desfer;
+    QStringList regularitzacio;
+    QStringList tancament;
+  };
+  const Cas casos[] = {
+      // The result stays 3.800, so the closing still balances every subaccount.
+      {"an amount moved between two expense subaccounts",
+       "UPDATE \"Apunts\" SET \"Subcompte\" = '6290001' WHERE \"Assentament\" = 2 AND "
+       "\"Subcompte\" = '6000001' AND \"TipusAssentament\" = 'N'",
+       "UPDATE \"Apunts\" SET \"Subcompte\" = '6000001' WHERE \"Subcompte\" = '6290001'",
+       {" (6000001)", " (6290001)"},
+       {}},
+      {"a sale changed",
+       "UPDATE \"Apunts\" SET \"Deure\" = \"Deure\" + 80 * (\"Deure\" <> 0), \"Haver\" = "
+       "\"Haver\" + 80 * (\"Haver\" <> 0) WHERE \"Assentament\" = 1 AND \"Esp\" = 0",
+       "UPDATE \"Apunts\" SET \"Deure\" = \"Deure\" - 80 * (\"Deure\" <> 0), \"Haver\" = "
+       "\"Haver\" - 80 * (\"Haver\" <> 0) WHERE \"Assentament\" = 1 AND \"Esp\" = 0",
+       {" (7000001)"},
+       {" (4300001)"}},
+  };
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.nom);
+    canviar(c.canvi);
+    r = comprovar();
+    ASSERT_TRUE(r.ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Tancaments.Regularitzacio, c.regularitzacio);
+    EXPECT_EQ(r.Tancaments.Tancament, c.tancament);
+    const QStringList m = missatgesResultat(r);
+    EXPECT_FALSE(m.contains(correcte));
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(m.first(),
+              QStringLiteral("La regularització de l'exercici ja no deixa a zero els subcomptes "
+                             "de resultats (s'han de tornar a fer la regularització, el "
+                             "tancament i l'obertura de l'exercici següent):") +
+                  c.regularitzacio.join(QString()));
+    canviar(c.desfer);
+    EXPECT_EQ(missatgesResultat(comprovar()), QStringList{correcte});
+  }
+}
+
 TEST_F(RegAssTest, ListsMissingSubaccountsAndHeadings) {
   afegirComptes({"4300001", "7000001"});
   afegir({{1, 1, 1, false, "2026-01-01", "N", "4300001", 1, 0},
