@@ -374,6 +374,11 @@ void EntradaCC::sortir() {
                            QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
     return;
   editorObert_ = false;
+  // The edits are dropped, but the kept distribution follows the line's
+  // amount, as the window showed it.
+  const QList<FilaRepartiment> desades = repartiments_.files(numero_);
+  if (!desades.isEmpty())
+    repartiments_.posar(numero_, repartirLinia(desades, importLinia_, estat().DecimalsTreball));
   reject();
 }
 

@@ -153,7 +153,29 @@ TEST_F(FinestraEntradaCC, WarnsAndAsksBeforeLosingChanges) {
   resposta = QMessageBox::Yes;
   w.findChild<QAction*>(QStringLiteral("Sortir"))->trigger();
   EXPECT_FALSE(w.isVisible());
-  EXPECT_DOUBLE_EQ(reps.files(1).at(0).Import, 100);  // nothing written
+  // The edits are dropped; the kept shares follow the line's amount.
+  ASSERT_EQ(reps.files(1).size(), 2);
+  EXPECT_DOUBLE_EQ(reps.files(1).at(0).Percentatge, 50);
+  EXPECT_DOUBLE_EQ(reps.files(1).at(0).Import, 150);
+  EXPECT_DOUBLE_EQ(reps.files(1).at(1).Import, 90);
+}
+
+// A line of 200 spread 50/50 and corrected to 300: leaving the window
+// untouched keeps the 150/150 it shows.
+TEST_F(FinestraEntradaCC, LeavingUntouchedKeepsTheSharesShownForTheNewAmount) {
+  RepartimentsAssentament reps;
+  reps.posar(1, {{QStringLiteral("OBERT"), {}, {}, 50, 100, {}},
+                 {QStringLiteral("JUST"), {}, {}, 50, 100, {}}});
+  EntradaCC w(reps);
+  w.preparar(1, QStringLiteral("6000001"), QString(), 300, QDate(2026, 2, 15));
+  w.show();
+  EXPECT_EQ(w.files()[0].Import, QStringLiteral("150,00"));
+  w.findChild<QAction*>(QStringLiteral("Sortir"))->trigger();
+  EXPECT_TRUE(missatges.isEmpty());
+  EXPECT_FALSE(w.isVisible());
+  const QList<FilaRepartiment> desades = reps.files(1);
+  ASSERT_EQ(desades.size(), 2);
+  for (const FilaRepartiment& d : desades) EXPECT_DOUBLE_EQ(d.Import, 150);
 }
 
 }  // namespace
