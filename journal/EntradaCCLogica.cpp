@@ -223,7 +223,7 @@ ParametresBuscar parametresBuscarCentre(int32_t empresa, const QDate& data, cons
   const QVariant d = data::dataSql(data);
   p.valors = {empresa, d, d};
   p.Ordre = QStringLiteral("CentreCost");
-  p.Mida1 = 1000;
+  p.Mida1 = 1700;  // a code of ten capitals and its heading, whole
   p.Titol = QStringLiteral("Buscar centre cost");
   p.Busca = busca;
   p.Formulari = QStringLiteral("CentresCost");

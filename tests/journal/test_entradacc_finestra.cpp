@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "data/BaseDades.h"
 #include "journal/EntradaCC.h"
+#include "shell/Buscar.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
 #include "tests/support/AvisosQt.h"
@@ -176,6 +181,40 @@ TEST_F(FinestraEntradaCC, LeavingUntouchedKeepsTheSharesShownForTheNewAmount) {
   const QList<FilaRepartiment> desades = reps.files(1);
   ASSERT_EQ(desades.size(), 2);
   for (const FilaRepartiment& d : desades) EXPECT_DOUBLE_EQ(d.Import, 150);
+}
+
+// The code's heading stands whole beside the search picture, and the
+// centres' lookup shows a code of ten capitals and its heading whole.
+TEST_F(FinestraEntradaCC, HeadingsAndCodesShowWhole) {
+  RepartimentsAssentament reps;
+  EntradaCC w(reps);
+  w.preparar(1, QStringLiteral("6000001"), QString(), 300, QDate(2026, 2, 15));
+  w.show();
+  QHeaderView* capcalera = graella(w)->horizontalHeader();
+  const QWidget* imatge = w.findChild<QWidget*>(QStringLiteral("BuscarBD"));
+  ASSERT_TRUE(imatge);
+  const QTableWidgetItem* titol = graella(w)->horizontalHeaderItem(kColCentre);
+  const int text = QFontMetrics(capcalera->font()).horizontalAdvance(titol->text());
+  const int ample = graella(w)->columnWidth(kColCentre);
+  const int dreta = (titol->textAlignment() & Qt::AlignLeft) ? 4 + text : (ample + text) / 2;
+  EXPECT_LE(dreta, imatge->x());
+  for (int c = 0; c < 4; ++c) EXPECT_GE(graella(w)->columnWidth(c), capcalera->sectionSizeHint(c));
+
+  centre("MANTENIMEN", QDate());
+  int amplada = 0, cal = 0;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    if (auto* t = d->findChild<QTableView*>()) {
+      amplada = t->columnWidth(1);
+      cal = qMax(t->horizontalHeader()->sectionSizeHint(1),
+                 static_cast<QAbstractItemView*>(t)->sizeHintForColumn(1));
+    }
+    d->done(0);
+  });
+  Buscar(parametresBuscarCentre(1, QDate(2026, 2, 15), QString()), &w);
+  EXPECT_GT(cal, 0);
+  EXPECT_GE(amplada, cal);
 }
 
 }  // namespace
