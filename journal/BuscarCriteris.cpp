@@ -227,7 +227,8 @@ void BuscarCriteris::posarFila(int fila, const Criteri& c) {
   }
   // A long value widens its column rather than being cut.
   const auto* vista = static_cast<const QAbstractItemView*>(gdlCondicions_);
-  gdlCondicions_->setColumnWidth(3, qMax(gdlCondicions_->columnWidth(3), vista->sizeHintForColumn(3)));
+  gdlCondicions_->setColumnWidth(3,
+                                 qMax(gdlCondicions_->columnWidth(3), vista->sizeHintForColumn(3)));
 }
 
 void BuscarCriteris::obrirPanell(bool obert) {

@@ -128,7 +128,8 @@ void EntradaCC::PrepararGraellaCC() {
                                         QStringLiteral("%"), QStringLiteral("Import")});
   const int amples[] = {1400, 3000, 1000, 1300};
   for (int c = 0; c < 4; ++c)
-    gdLinies_->setColumnWidth(c, qMax(pixels(amples[c]), gdLinies_->horizontalHeader()->sectionSizeHint(c)));
+    gdLinies_->setColumnWidth(
+        c, qMax(pixels(amples[c]), gdLinies_->horizontalHeader()->sectionSizeHint(c)));
   // The code's heading stands left of the search picture, both whole.
   gdLinies_->horizontalHeaderItem(kColCentre)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   gdLinies_->setColumnWidth(kColCentre,

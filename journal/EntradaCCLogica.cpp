@@ -80,8 +80,8 @@ namespace {
 // the rows in the order of their codes, the order the stored rows are read
 // back in, so that a distribution reloaded gives the amounts it was saved
 // with.
-QList<double> parts(const QList<double>& percentatges, const QStringList& codis,
-                    double importLinia, int decimals) {
+QList<double> parts(const QList<double>& percentatges, const QStringList& codis, double importLinia,
+                    int decimals) {
   QList<qsizetype> ordre(percentatges.size());
   std::iota(ordre.begin(), ordre.end(), 0);
   std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 

@@ -198,9 +198,8 @@ TEST(RepartimentCC, AKeptDistributionIsSpreadOverTheLinesNewAmount) {
   ASSERT_TRUE(commitPercentatge(f, 2, QStringLiteral("33,33"), 100, 0));
   const QList<FilaRepartiment> desat = filesADesar(f, QStringLiteral("6000001"), QDate());
   QList<FilaRepartiment> perCodi = desat;
-  std::sort(perCodi.begin(), perCodi.end(), [](const auto& a, const auto& b) {
-    return a.CentreCost < b.CentreCost;
-  });
+  std::sort(perCodi.begin(), perCodi.end(),
+            [](const auto& a, const auto& b) { return a.CentreCost < b.CentreCost; });
   QList<FilaGraellaCC> rellegida = filesDeRepartiment(perCodi, {}, 0);
   CalcularSumesCC(rellegida, 100, 0);
   const QList<FilaRepartiment> respartida = repartirLinia(perCodi, 100, 0);

@@ -488,10 +488,10 @@ TEST_F(FinestresTest, AddingACostCentreNeverWritesOverAStoredOne) {
   ASSERT_EQ(avisos_.size(), 2u);
   EXPECT_EQ(avisos_[1].text, "Aquest centre de cost ja existeix");
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(data::valor(comptabilitat(),
-                        "SELECT \"Nom\" || '/' || \"DataAlta\" FROM \"Centres Cost\"")
-                .toString(),
-            "TALLER MECÀNIC/2025-01-01");
+  EXPECT_EQ(
+      data::valor(comptabilitat(), "SELECT \"Nom\" || '/' || \"DataAlta\" FROM \"Centres Cost\"")
+          .toString(),
+      "TALLER MECÀNIC/2025-01-01");
 
   // A new code is added; modifying rewrites as before.
   codi->setText("oficina");
@@ -512,9 +512,10 @@ TEST_F(FinestresTest, AddingACostCentreNeverWritesOverAStoredOne) {
 // A write that fails (here refused by the database as a held lock would be)
 // shows its message and leaves the window open with what was typed.
 TEST_F(FinestresTest, AFailedSaveOfADepartmentProjectOrCentreKeepsTheWindowOpen) {
-  ASSERT_TRUE(data::executar(comptabilitat(),
-                             "INSERT INTO \"Departaments\" (\"Empresa\", \"Codi\", \"Departament\") "
-                             "VALUES (1, 'ADM', 'ADMINISTRACIÓ')"));
+  ASSERT_TRUE(
+      data::executar(comptabilitat(),
+                     "INSERT INTO \"Departaments\" (\"Empresa\", \"Codi\", \"Departament\") "
+                     "VALUES (1, 'ADM', 'ADMINISTRACIÓ')"));
   for (const char* taula : {"Departaments", "Projectes", "Centres Cost"})
     for (const char* quan : {"INSERT", "UPDATE"})
       ASSERT_TRUE(data::executar(
