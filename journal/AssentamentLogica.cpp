@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "data/BaseDades.h"
+#include "journal/EntradaCCLogica.h"
 #include "journal/EntrarFactura.h"
 #include "journal/Saldos.h"
 #include "shell/Estat.h"
@@ -443,7 +444,8 @@ ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament
       const QString subcompte = l.Subcompte.trimmed();
       int32_t numeroCC = 0;
       if (ctx.AmbCentresCost && esRepartible(subcompte) && l.NumeroCC > 0) {
-        const QList<FilaRepartiment> files = a.Repartiments.files(l.NumeroCC);
+        const QList<FilaRepartiment> files = repartirLinia(
+            a.Repartiments.files(l.NumeroCC), l.Deure != 0 ? l.Deure : l.Haver, ctx.Decimals);
         const QString costat = l.Haver != 0 ? QStringLiteral("H") : QStringLiteral("D");
         for (const FilaRepartiment& f : files)
           executar(*insCC,

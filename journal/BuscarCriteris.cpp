@@ -47,6 +47,17 @@ void informar(QWidget* pare, const QString& text) {
   Missatge(QMessageBox::Information, kTitol, text, QMessageBox::Ok, pare);
 }
 
+// Widens every column of `g` to its heading and its texts, never below the
+// design widths `amples` (twips).
+void ajustarColumnes(QTableWidget* g, const int* amples, int n) {
+  for (int c = 0; c < g->columnCount(); ++c) {
+    int ample = c < n ? pixels(amples[c]) : 0;
+    ample = qMax(ample, g->horizontalHeader()->sectionSizeHint(c));
+    ample = qMax(ample, static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(c));
+    g->setColumnWidth(c, ample);
+  }
+}
+
 struct Cursor {
   Cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~Cursor() { QApplication::restoreOverrideCursor(); }
@@ -80,7 +91,7 @@ BuscarCriteris::BuscarCriteris(QWidget* pare) : QWidget(pare) {
                         QStringLiteral("Afegir nou criteri"));
   auto* btEditar = boto(panellCriteris_, "btEditar", QStringLiteral("&Editar"),
                         QStringLiteral("Editar el criteri selccionat"));
-  auto* btEliminar = boto(panellCriteris_, "btEliminar", QStringLiteral("&Eliminar"),
+  auto* btEliminar = boto(panellCriteris_, "btEliminar", QStringLiteral("E&liminar"),
                           QStringLiteral("Eliminar criteri selccionat"));
   btFiltrar_ = boto(panellCriteris_, "btFiltrar", QStringLiteral("&Filtrar"),
                     QStringLiteral("Filtra els assentaments segons els criteris especificats"));
@@ -175,9 +186,9 @@ void BuscarCriteris::PrepararCondicions() {
   gdlCondicions_->setRowCount(1);
   gdlCondicions_->setHorizontalHeaderLabels({QStringLiteral("Enllaç"), QStringLiteral("Camp"),
                                              QStringLiteral("Condició"), QStringLiteral("Valor")});
-  const int amples[] = {500, 2000, 1000, 3000};
-  for (int c = 0; c < 4; ++c) gdlCondicions_->setColumnWidth(c, pixels(amples[c]));
   gdlCondicions_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  const int amples[] = {500, 2000, 1000, 3000};
+  ajustarColumnes(gdlCondicions_, amples, 4);
   gdlCondicions_->verticalHeader()->hide();
   gdlCondicions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gdlCondicions_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -214,6 +225,10 @@ void BuscarCriteris::posarFila(int fila, const Criteri& c) {
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     gdlCondicions_->setItem(fila, col, item);
   }
+  // A long value widens its column rather than being cut.
+  const auto* vista = static_cast<const QAbstractItemView*>(gdlCondicions_);
+  gdlCondicions_->setColumnWidth(3,
+                                 qMax(gdlCondicions_->columnWidth(3), vista->sizeHintForColumn(3)));
 }
 
 void BuscarCriteris::obrirPanell(bool obert) {
@@ -347,6 +362,10 @@ bool BuscarCriteris::executar(const ConsultaCriteris& c) {
   q.prepare(c.Sql);
   if (!data::executar(q, c.Valors)) return false;
   const QSqlRecord r = q.record();
+  const int decimals = estat().DecimalsTreball;
+  auto esImport = [&r](int col) {
+    return r.fieldName(col) == QLatin1String("Deure") || r.fieldName(col) == QLatin1String("Haver");
+  };
   QList<QStringList> files;
   while (q.next()) {
     QStringList fila;
@@ -357,8 +376,8 @@ bool BuscarCriteris::executar(const ConsultaCriteris& c) {
         fila << QString();
       else if (nom == QLatin1String("Data"))
         fila << textData(data::dataDeSql(v));
-      else if (nom == QLatin1String("Deure") || nom == QLatin1String("Haver"))
-        fila << textImportPla(v.toDouble());
+      else if (esImport(col))
+        fila << textImportTreball(v.toDouble(), decimals);
       else
         fila << v.toString();
     }
@@ -372,11 +391,13 @@ bool BuscarCriteris::executar(const ConsultaCriteris& c) {
   gdlResultats_->setHorizontalHeaderLabels(capcaleres);
   gdlResultats_->setRowCount(static_cast<int>(files.size()));
   for (int f = 0; f < files.size(); ++f)
-    for (int col = 0; col < files[f].size(); ++col)
-      gdlResultats_->setItem(f, col, new QTableWidgetItem(files[f][col]));
+    for (int col = 0; col < files[f].size(); ++col) {
+      auto* item = new QTableWidgetItem(files[f][col]);
+      if (esImport(col)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      gdlResultats_->setItem(f, col, item);
+    }
   const int amples[] = {800, 800, 600, 1000, 1000, 1000, 1500, 1000, 1000};
-  for (int col = 0; col < 9 && col < r.count(); ++col)
-    gdlResultats_->setColumnWidth(col, pixels(amples[col]));
+  ajustarColumnes(gdlResultats_, amples, 9);
   if (!files.isEmpty()) gdlResultats_->setCurrentCell(0, 0);
   return true;
 }

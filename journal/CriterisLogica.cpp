@@ -66,7 +66,7 @@ const QStringList& itemsCondicio() {
                              QStringLiteral(">      Més gran que"),
                              QStringLiteral("<      Més petit que"),
                              QStringLiteral(">=    Més gran o igual"),
-                             QStringLiteral("<=    Més petit o igua"),
+                             QStringLiteral("<=    Més petit o igual"),
                              QStringLiteral("<>    Diferent que     "),
                              QStringLiteral("Like Com")};
   return k;

@@ -77,7 +77,8 @@ EntradaCC::EntradaCC(RepartimentsAssentament& repartiments, QWidget* pare)
   gdLinies_ = new QTableWidget(this);
   gdLinies_->setObjectName(QStringLiteral("gdLinies"));
   arrel->addWidget(gdLinies_, 1);
-  auto* buscarBD = new PicBuscar(gdLinies_->horizontalHeader()->viewport());
+  buscarBD_ = new PicBuscar(gdLinies_->horizontalHeader()->viewport());
+  auto* buscarBD = buscarBD_;
   buscarBD->setObjectName(QStringLiteral("BuscarBD"));
   connect(buscarBD, &PicBuscar::clicat, this, &EntradaCC::buscar);
 
@@ -114,8 +115,9 @@ EntradaCC::EntradaCC(RepartimentsAssentament& repartiments, QWidget* pare)
     if (c == kColNom || f != fila() || c != columna()) return;
     obrirEditor(gdLinies_->item(f, c)->text());
   });
-  const int ample = pixels(1400 + 3000 + 1000 + 1300) + 40;
-  buscarBD->move(pixels(1400) - buscarBD->sizeHint().width() - 2, 1);
+  int ample = 40;
+  for (int c = 0; c < 4; ++c) ample += gdLinies_->columnWidth(c);
+  buscarBD->move(gdLinies_->columnWidth(kColCentre) - buscarBD->sizeHint().width() - 2, 1);
   resize(ample, pixels(4000));
   AplicarColors(this);
 }
@@ -125,7 +127,15 @@ void EntradaCC::PrepararGraellaCC() {
   gdLinies_->setHorizontalHeaderLabels({QStringLiteral("Centre Cost"), QStringLiteral("Descripció"),
                                         QStringLiteral("%"), QStringLiteral("Import")});
   const int amples[] = {1400, 3000, 1000, 1300};
-  for (int c = 0; c < 4; ++c) gdLinies_->setColumnWidth(c, pixels(amples[c]));
+  for (int c = 0; c < 4; ++c)
+    gdLinies_->setColumnWidth(
+        c, qMax(pixels(amples[c]), gdLinies_->horizontalHeader()->sectionSizeHint(c)));
+  // The code's heading stands left of the search picture, both whole.
+  gdLinies_->horizontalHeaderItem(kColCentre)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  gdLinies_->setColumnWidth(kColCentre,
+                            qMax(gdLinies_->columnWidth(kColCentre),
+                                 gdLinies_->horizontalHeader()->sectionSizeHint(kColCentre) +
+                                     buscarBD_->sizeHint().width() + 4));
   gdLinies_->verticalHeader()->hide();
   gdLinies_->verticalHeader()->setDefaultSectionSize(text_->sizeHint().height());
   gdLinies_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -374,6 +384,11 @@ void EntradaCC::sortir() {
                            QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
     return;
   editorObert_ = false;
+  // The edits are dropped, but the kept distribution follows the line's
+  // amount, as the window showed it.
+  const QList<FilaRepartiment> desades = repartiments_.files(numero_);
+  if (!desades.isEmpty())
+    repartiments_.posar(numero_, repartirLinia(desades, importLinia_, estat().DecimalsTreball));
   reject();
 }
 

@@ -12,6 +12,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class PicBuscar;
 
 // The cost-centre distribution of one journal line ("Centres de Cost"). It
 // edits the distribution kept under number `Row` in the distributions of the
@@ -81,6 +82,7 @@ class EntradaCC : public QDialog {
   QList<FilaGraellaCC> files_;
 
   QTableWidget* gdLinies_;
+  PicBuscar* buscarBD_;
   QLineEdit* text_;
   QLabel* lbSubcompte_;
   QLabel* lbImport_;

@@ -1,9 +1,12 @@
 #include "journal/EntradaCCLogica.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "data/BaseDades.h"
+#include "data/Import.h"
 
 namespace {
 
@@ -69,22 +72,64 @@ QList<FilaGraellaCC> filesDeRepartiment(const QList<FilaRepartiment>& desades,
   return r;
 }
 
+namespace {
+
+// The shares of a line of `importLinia` given by `percentatges`: each is what
+// its percentage adds to the rounded running amount, so the shares of 100 %
+// add up to the line whatever the rounding. The running amount goes through
+// the rows in the order of their codes, the order the stored rows are read
+// back in, so that a distribution reloaded gives the amounts it was saved
+// with.
+QList<double> parts(const QList<double>& percentatges, const QStringList& codis, double importLinia,
+                    int decimals) {
+  QList<qsizetype> ordre(percentatges.size());
+  std::iota(ordre.begin(), ordre.end(), 0);
+  std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
+    return data::compararTextJet(codis.at(a).trimmed(), codis.at(b).trimmed()) < 0;
+  });
+  QList<double> r(percentatges.size(), 0.0);
+  double suma = 0, fet = 0;
+  for (qsizetype i : ordre) {
+    suma += percentatges.at(i);
+    const double fins = data::arrodonir(suma / 100.0 * importLinia, decimals);
+    r[i] = data::arrodonir(fins - fet, decimals);
+    fet = fins;
+  }
+  return r;
+}
+
+}  // namespace
+
 SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia, int decimals) {
-  // Each share is what its percentage adds to the rounded running amount, so
-  // the shares of 100 % add up to the line whatever the rounding.
   SumesCC s;
-  double fet = 0;
-  for (FilaGraellaCC& f : files) {
+  QList<double> percentatges;
+  QStringList codis;
+  for (const FilaGraellaCC& f : files) {
     double p = 0;
     if (!numero(f.Percentatge, &p)) p = 0;
+    percentatges << p;
+    codis << f.Codi;
     s.Percentatge += p;
-    const double fins = data::arrodonir(s.Percentatge / 100.0 * importLinia, decimals);
-    const double import = data::arrodonir(fins - fet, decimals);
-    fet = fins;
-    f.Import = textImportCC(import, decimals);
-    s.Import += import;
+  }
+  const QList<double> imports = parts(percentatges, codis, importLinia, decimals);
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    files[i].Import = textImportCC(imports.at(i), decimals);
+    s.Import += imports.at(i);
   }
   return s;
+}
+
+QList<FilaRepartiment> repartirLinia(QList<FilaRepartiment> files, double importLinia,
+                                     int decimals) {
+  QList<double> percentatges;
+  QStringList codis;
+  for (const FilaRepartiment& f : files) {
+    percentatges << f.Percentatge;
+    codis << f.CentreCost;
+  }
+  const QList<double> imports = parts(percentatges, codis, importLinia, decimals);
+  for (qsizetype i = 0; i < files.size(); ++i) files[i].Import = imports.at(i);
+  return files;
 }
 
 namespace {
@@ -112,11 +157,14 @@ bool commitPercentatge(QList<FilaGraellaCC>& files, int fila, const QString& tex
 
 bool commitImport(QList<FilaGraellaCC>& files, int fila, const QString& text, double importLinia,
                   int decimals) {
-  double import = 0;
-  const bool esNumero = numero(text, &import);
-  files[fila].Import = esNumero ? textPercentatge(import) : text;
-  const bool dins = std::abs(data::arrodonir(sumaColumna(files, &FilaGraellaCC::Import), 2)) <=
-                    std::abs(data::arrodonir(importLinia, 2));
+  // The amount typed is taken in the working decimals, as every amount.
+  const std::optional<double> llegit = data::llegirImport(text, decimals);
+  const double import = llegit.value_or(0.0);
+  const bool esNumero = llegit.has_value();
+  files[fila].Import = esNumero ? textImportCC(import, decimals) : text;
+  const bool dins =
+      std::abs(data::arrodonir(sumaColumna(files, &FilaGraellaCC::Import), decimals)) <=
+      std::abs(data::arrodonir(importLinia, decimals));
   if (dins && esNumero)
     files[fila].Percentatge =
         textPercentatge(importLinia == 0 ? 0.0 : import / importLinia * 100.0);
@@ -149,12 +197,15 @@ QList<FilaRepartiment> filesADesar(const QList<FilaGraellaCC>& files, const QStr
                                    const QDate& data) {
   QList<FilaRepartiment> r;
   for (const FilaGraellaCC& f : files) {
-    double import = 0;
-    if (!numero(f.Import, &import) || import == 0) continue;
+    double import = 0, percentatge = 0;
+    if (!numero(f.Import, &import)) import = 0;
+    if (!numero(f.Percentatge, &percentatge)) percentatge = 0;
+    // A share whose amount rounds to nothing keeps its row and percentage.
+    if (import == 0 && percentatge == 0) continue;
     FilaRepartiment d;
     d.CentreCost = f.Codi;
     d.Subcompte = subcompte;
-    if (!numero(f.Percentatge, &d.Percentatge)) d.Percentatge = 0;
+    d.Percentatge = percentatge;
     d.Import = import;
     d.Data = data;
     r << d;
@@ -172,7 +223,7 @@ ParametresBuscar parametresBuscarCentre(int32_t empresa, const QDate& data, cons
   const QVariant d = data::dataSql(data);
   p.valors = {empresa, d, d};
   p.Ordre = QStringLiteral("CentreCost");
-  p.Mida1 = 1000;
+  p.Mida1 = 1700;  // a code of ten capitals and its heading, whole
   p.Titol = QStringLiteral("Buscar centre cost");
   p.Busca = busca;
   p.Formulari = QStringLiteral("CentresCost");

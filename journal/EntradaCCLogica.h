@@ -59,8 +59,18 @@ struct SumesCC {
 
 // Rewrites every row's amount as its percentage (0 when the cell is no
 // number) of the line amount, rounded to `decimals`, and returns the two
-// totals (the amounts' as shown).
+// totals (the amounts' as shown). Each share is what its percentage adds to
+// the rounded running amount, the rows taken in the order of their codes: the
+// shares of 100 % add up to the line, and a distribution reloaded (read back
+// in that order) shows the amounts it was saved with.
 SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia, int decimals);
+
+// A kept distribution spread over a line of `importLinia`: every row's amount
+// becomes what the window shows for it (CalcularSumesCC's rule), so a line
+// corrected after its distribution was made is spread anew from the
+// percentages. Rows are neither added nor removed.
+QList<FilaRepartiment> repartirLinia(QList<FilaRepartiment> files, double importLinia,
+                                     int decimals);
 
 // Commits of an edited cell. Each returns false when the total it watches is
 // exceeded (the window warns and reopens the editor); the cell keeps what was
@@ -68,9 +78,10 @@ SumesCC CalcularSumesCC(QList<FilaGraellaCC>& files, double importLinia, int dec
 // "%": a text that is no number becomes "0"; warns above 100 per cent.
 bool commitPercentatge(QList<FilaGraellaCC>& files, int fila, const QString& text,
                        double importLinia, int decimals);
-// "Import": warns when the amounts exceed the line amount (compared by size,
-// so that credit lines typed negative work alike); otherwise the row's
-// percentage becomes the amount's share of the line, 0 for a line of zero.
+// "Import": the amount is read in `decimals`; warns when the amounts exceed
+// the line amount (compared by size, so that credit lines typed negative work
+// alike); otherwise the row's percentage becomes the amount's share of the
+// line, 0 for a line of zero.
 bool commitImport(QList<FilaGraellaCC>& files, int fila, const QString& text, double importLinia,
                   int decimals);
 
@@ -89,7 +100,8 @@ EstatCentre ComprovarCentreCost(QSqlDatabase db, int32_t empresa, const QString&
 // on a row other than `fila`.
 bool CentreCostRepetit(const QList<FilaGraellaCC>& files, const QString& codi, int fila);
 
-// The rows to keep: those whose amount is a number other than zero.
+// The rows to keep: those with an amount or a percentage other than zero (a
+// share whose amount rounds to nothing keeps its row and percentage).
 QList<FilaRepartiment> filesADesar(const QList<FilaGraellaCC>& files, const QString& subcompte,
                                    const QDate& data);
 

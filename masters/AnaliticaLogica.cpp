@@ -221,6 +221,18 @@ Avis CentresCostLogica::comprovar(const QString& codi, const QString& nom, const
 bool CentresCostLogica::desar(const QString& codi, const QString& nom, const QString& dataAlta,
                               const QString& dataBaixa, const QString& estat,
                               QString* error) const {
+  return escriure(false, codi, nom, dataAlta, dataBaixa, estat, error);
+}
+
+bool CentresCostLogica::afegir(const QString& codi, const QString& nom, const QString& dataAlta,
+                               const QString& dataBaixa, const QString& estat,
+                               QString* error) const {
+  return escriure(true, codi, nom, dataAlta, dataBaixa, estat, error);
+}
+
+bool CentresCostLogica::escriure(bool afegir, const QString& codi, const QString& nom,
+                                 const QString& dataAlta, const QString& dataBaixa,
+                                 const QString& estat, QString* error) const {
   const QString c = codi.trimmed().toUpper();
   const QVariantList valors = {ctx_.empresa,
                                c,
@@ -233,6 +245,10 @@ bool CentresCostLogica::desar(const QString& codi, const QString& nom, const QSt
   const bool hiEs = carregar(c, &e).has_value();
   if (!e.isEmpty()) {
     if (error) *error = e;
+    return false;
+  }
+  if (hiEs && afegir) {
+    if (error) *error = kCentreJaExisteix;
     return false;
   }
   bool ok;

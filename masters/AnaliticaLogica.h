@@ -75,6 +75,8 @@ class ProjectesLogica {
   Context ctx_;
 };
 
+inline const QString kCentreJaExisteix = QStringLiteral("Aquest centre de cost ja existeix");
+
 struct CentreCost {
   QString codi;
   QString nom;
@@ -88,6 +90,7 @@ class CentresCostLogica {
   explicit CentresCostLogica(Context ctx) : ctx_(std::move(ctx)) {}
 
   std::optional<CentreCost> carregar(const QString& codi, QString* error = nullptr) const;
+  bool existeix(const QString& codi) const { return carregar(codi.trimmed()).has_value(); }
 
   // The result of each month of the working year (index 0 = January): the
   // distributions of the centre, credits added and debits subtracted, of
@@ -103,8 +106,14 @@ class CentresCostLogica {
   // Rewrites the company's row of the trimmed code, or adds it.
   bool desar(const QString& codi, const QString& nom, const QString& dataAlta,
              const QString& dataBaixa, const QString& estat, QString* error = nullptr) const;
+  // Adds the row, never over one of the same code (refused with kCentreJaExisteix).
+  bool afegir(const QString& codi, const QString& nom, const QString& dataAlta,
+              const QString& dataBaixa, const QString& estat, QString* error = nullptr) const;
 
  private:
+  bool escriure(bool afegir, const QString& codi, const QString& nom, const QString& dataAlta,
+                const QString& dataBaixa, const QString& estat, QString* error) const;
+
   Context ctx_;
 };
 

@@ -96,8 +96,19 @@ void CentresCost::showEvent(QShowEvent* e) {
 }
 
 bool CentresCost::eventFilter(QObject* objecte, QEvent* e) {
-  if (objecte == teCC_ && e->type() == QEvent::FocusOut) teCC_->setText(teCC_->text().toUpper());
+  if (objecte == teCC_ && e->type() == QEvent::FocusOut) {
+    teCC_->setText(teCC_->text().toUpper());
+    const auto motiu = static_cast<QFocusEvent*>(e)->reason();
+    if (motiu != Qt::ActiveWindowFocusReason && motiu != Qt::PopupFocusReason) comprovarCodi();
+  }
   return QDialog::eventFilter(objecte, e);
+}
+
+bool CentresCost::comprovarCodi() {
+  if (!afeg_ || teCC_->isReadOnly() || teCC_->text().trimmed().isEmpty()) return true;
+  if (!CentresCostLogica(Context::actual()).existeix(teCC_->text())) return true;
+  mostrarAvis(this, kCentreJaExisteix, kTitolComptabilitat, QStringLiteral("teCC"));
+  return false;
 }
 
 void CentresCost::carregarCentreCost() {
@@ -124,14 +135,23 @@ void CentresCost::acceptar() {
   if (mostrarAvis(this, a.text, a.titol,
                   teCC_->isReadOnly() && a.camp == "teCC" ? QString() : a.camp))
     return;
+  // Adding never writes over a stored centre.
+  const bool afegint = afeg_ && !teCC_->isReadOnly();
+  if (afegint && !comprovarCodi()) return;
   QString error;
   bool ok;
   {
     Rellotge rellotge;
-    ok = CentresCostLogica(Context::actual())
-             .desar(teCC_->text(), teDescripcio_->text(), teDataAlta_->text(), teDataBaixa_->text(),
-                    teEstat_->text(), &error);
+    const CentresCostLogica logica(Context::actual());
+    ok = afegint ? logica.afegir(teCC_->text(), teDescripcio_->text(), teDataAlta_->text(),
+                                 teDataBaixa_->text(), teEstat_->text(), &error)
+                 : logica.desar(teCC_->text(), teDescripcio_->text(), teDataAlta_->text(),
+                                teDataBaixa_->text(), teEstat_->text(), &error);
   }
-  if (!ok) mostrarError(this, error);
+  if (!ok) {
+    // The window stays open with what was typed, to be saved again.
+    mostrarError(this, error);
+    return;
+  }
   accept();
 }

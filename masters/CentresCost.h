@@ -14,6 +14,9 @@ class CentresCost : public RegistreMestre {
  public:
   explicit CentresCost(QWidget* pare = nullptr);
   void preparar(bool Afeg, const QString& Subc) override;
+  // Leaving the code box while adding: false, after the warning, when the
+  // code is a stored centre's.
+  bool comprovarCodi();
   void acceptar();
 
  protected:

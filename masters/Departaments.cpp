@@ -102,7 +102,11 @@ void Departaments::acceptar() {
     ok =
         DepartamentsLogica(Context::actual()).desar(teCodi_->text(), teDescripcio_->text(), &error);
   }
-  if (!ok) mostrarError(this, error);
+  if (!ok) {
+    // The window stays open with what was typed, to be saved again.
+    mostrarError(this, error);
+    return;
+  }
   accept();
 }
 

@@ -187,7 +187,11 @@ void Projectes::acceptar() {
              .desar(teDepartament_->text(), teProjecte_->text(), teDescripcio_->text(),
                     teDespeses_->text(), teIngressos_->text(), lbSaldo_->text(), &error);
   }
-  if (!ok) mostrarError(this, error);
+  if (!ok) {
+    // The window stays open with what was typed, to be saved again.
+    mostrarError(this, error);
+    return;
+  }
   accept();
 }
 

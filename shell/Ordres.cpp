@@ -296,7 +296,7 @@ ParametresLlista parametresLlista(const QString& titol) {
          empresa,
          QStringLiteral("Nom"),
          5,
-         {0, 1500, 4500, 1000, 1000, 1600, 0},
+         {0, 2000, 4500, 1200, 1200, 1600, 0},
          QStringLiteral("Centres Cost"),
          QStringLiteral("CentresCost"),
          data::kConnComptabilitat};

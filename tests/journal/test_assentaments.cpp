@@ -295,7 +295,7 @@ TEST_F(LogicaAssentaments, DistributionsAreWrittenUnderNewNumbersAndLoadedPerEnt
   a.Linies[3].NumeroCC = 4;  // numbered, but its distribution was left empty
   a.Repartiments.posar(1, {{QStringLiteral("cc1"), {}, {}, 60, 60, {}},
                            {QStringLiteral("CC2"), {}, {}, 40, 40, {}}});
-  a.Repartiments.posar(2, {{QStringLiteral("CC1"), {}, {}, 0, 30, {}}});
+  a.Repartiments.posar(2, {{QStringLiteral("CC1"), {}, {}, 100, 30, {}}});
   a.Repartiments.posar(3, {{QStringLiteral("CC1"), {}, {}, 0, 130, {}}});
   desar(a);
   QSqlQuery q(comptabilitat());
@@ -325,7 +325,7 @@ TEST_F(LogicaAssentaments, DistributionsAreWrittenUnderNewNumbersAndLoadedPerEnt
   EXPECT_DOUBLE_EQ(c->Repartiments.files(2).at(0).Import, 30);
 
   // Saved again: the old rows go, the new ones take the next free numbers.
-  c->Repartiments.posar(2, {{QStringLiteral("CC3"), {}, {}, 0, 30, {}}});
+  c->Repartiments.posar(2, {{QStringLiteral("CC3"), {}, {}, 100, 30, {}}});
   desar(*c);
   EXPECT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM \"AssCC\"")), 4);
   EXPECT_EQ(comptar(QStringLiteral("SELECT COUNT(*) FROM \"AssCC\" WHERE \"NumeroCC\" = 5")), 1);

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -12,6 +14,7 @@
 #include "journal/BuscarCriteris.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -76,6 +79,7 @@ class FinestraBuscarCriteris : public tessimor::test::BaseDadesTest {
 
   QStringList missatges;
   QString obert;
+  tessimor::test::AvisosQt avisosQt_;
 };
 
 TEST_F(FinestraBuscarCriteris, BuildsCriteriaLinksThemAndFilters) {
@@ -175,6 +179,50 @@ TEST_F(FinestraBuscarCriteris, TheEntryButtonOpensANewJournalWindowOnTheEntry) {
   EXPECT_EQ(obert->cela(1, kColSubcompte), QStringLiteral("6000001"));
   obert->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Results show dates, amounts in the working form and headings whole, the
+// amounts right-aligned; the comparison items are whole and no two buttons
+// share a key.
+TEST_F(FinestraBuscarCriteris, ResultsAndListsShowTheirValuesWhole) {
+  linia(3, 1, false, "6000001", 12100, 0);
+  BuscarCriteris w;
+  w.show();
+  afegir(w, -1, 3, 1, QStringLiteral("100"));
+  clicar(w, "btFiltrar");
+  EXPECT_EQ(resultats(w, 4), (QStringList{"150,00", "12.100,00"}));
+  EXPECT_EQ(resultats(w, 5), (QStringList{"0,00", "0,00"}));
+  EXPECT_EQ(resultats(w, 0).first(), QStringLiteral("01/03/26"));
+
+  for (const char* nom : {"gdlResultats", "gdlCondicions"}) {
+    QTableWidget* g = fill<QTableWidget>(w, nom);
+    const QFontMetrics fm(g->font());
+    for (int c = 0; c < g->columnCount(); ++c) {
+      SCOPED_TRACE(g->horizontalHeaderItem(c)->text().toStdString());
+      EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c));
+      for (int f = 0; f < g->rowCount(); ++f) {
+        if (const QTableWidgetItem* i = g->item(f, c)) {
+          EXPECT_GT(g->columnWidth(c), fm.horizontalAdvance(i->text())) << i->text().toStdString();
+        }
+      }
+    }
+  }
+  QTableWidget* r = fill<QTableWidget>(w, "gdlResultats");
+  EXPECT_TRUE(r->item(1, 4)->textAlignment() & Qt::AlignRight);
+  EXPECT_TRUE(r->item(1, 5)->textAlignment() & Qt::AlignRight);
+
+  QComboBox* condicio = fill<QComboBox>(w, "cbCondicio");
+  EXPECT_EQ(condicio->itemText(4), QStringLiteral("<=    Més petit o igual"));
+  EXPECT_EQ(condicioDeItem(condicio->itemText(4)), QStringLiteral("<="));
+
+  QSet<QChar> tecles;
+  for (const QPushButton* b : w.findChildren<QPushButton*>()) {
+    const qsizetype i = b->text().indexOf(u'&');
+    if (i < 0 || i + 1 >= b->text().size()) continue;
+    const QChar tecla = b->text().at(i + 1).toLower();
+    EXPECT_FALSE(tecles.contains(tecla)) << b->text().toStdString();
+    tecles.insert(tecla);
+  }
 }
 
 }  // namespace

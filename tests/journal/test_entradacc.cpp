@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 #include "data/BaseDades.h"
@@ -115,7 +116,11 @@ TEST(RepartimentCC, ALineOfZeroNeverDividesByZero) {
   const SumesCC s = CalcularSumesCC(f, 0, 2);
   EXPECT_TRUE(std::isfinite(s.Import));
   EXPECT_EQ(f[0].Import, QStringLiteral("0,00"));
-  EXPECT_TRUE(filesADesar(f, QStringLiteral("6000001"), QDate(2026, 1, 1)).isEmpty());
+  // The share is kept, with nothing to give.
+  const QList<FilaRepartiment> d = filesADesar(f, QStringLiteral("6000001"), QDate(2026, 1, 1));
+  ASSERT_EQ(d.size(), 1);
+  EXPECT_DOUBLE_EQ(d[0].Percentatge, 50);
+  EXPECT_DOUBLE_EQ(d[0].Import, 0);
 }
 
 TEST(RepartimentCC, KeepsOnlyRowsWithAnAmountAndShowsStoredOnesOnTheNewAmount) {
@@ -133,6 +138,7 @@ TEST(RepartimentCC, KeepsOnlyRowsWithAnAmountAndShowsStoredOnesOnTheNewAmount) {
   EXPECT_DOUBLE_EQ(s.Percentatge, 100);
   EXPECT_DOUBLE_EQ(s.Import, 300);
 
+  f[1].Percentatge = QStringLiteral("0");
   f[1].Import = QStringLiteral("0,00");
   f[2] = {QStringLiteral("X"), {}, QStringLiteral("abc"), QStringLiteral("abc")};
   const QList<FilaRepartiment> d = filesADesar(f, QStringLiteral("6000001"), QDate(2026, 2, 3));
@@ -140,6 +146,69 @@ TEST(RepartimentCC, KeepsOnlyRowsWithAnAmountAndShowsStoredOnesOnTheNewAmount) {
   EXPECT_EQ(d[0].CentreCost, QStringLiteral("taller"));
   EXPECT_DOUBLE_EQ(d[0].Percentatge, 50);
   EXPECT_DOUBLE_EQ(d[0].Import, 150);
+}
+
+// A whole-unit line: a share that rounds to nothing keeps its row and
+// percentage, and the shares still add up to the line.
+TEST(RepartimentCC, AShareThatRoundsToNothingKeepsItsRowAndPercentage) {
+  QList<FilaGraellaCC> f = graella({"A", "B", "C"});
+  ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("89,23"), 4210, 0));
+  ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("0,02"), 4210, 0));
+  ASSERT_TRUE(commitPercentatge(f, 2, QStringLiteral("10,75"), 4210, 0));
+  EXPECT_EQ(f[1].Import, QStringLiteral("0"));
+  const QList<FilaRepartiment> d = filesADesar(f, QStringLiteral("6000001"), QDate(2026, 1, 1));
+  ASSERT_EQ(d.size(), 3);
+  double percentatge = 0, import = 0;
+  for (const FilaRepartiment& r : d) {
+    percentatge += r.Percentatge;
+    import += r.Import;
+  }
+  EXPECT_DOUBLE_EQ(data::arrodonir(percentatge, 2), 100);
+  EXPECT_DOUBLE_EQ(import, 4210);
+  EXPECT_DOUBLE_EQ(d[1].Percentatge, 0.02);
+}
+
+// An amount typed is taken in the working decimals before it is compared
+// with the line: 50,4 of a whole-unit line is 50.
+TEST(RepartimentCC, AnAmountTypedIsReadInTheWorkingDecimals) {
+  QList<FilaGraellaCC> f = graella({"A", "B"});
+  ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("50"), 100, 0));
+  EXPECT_TRUE(commitImport(f, 1, QStringLiteral("50,4"), 100, 0));
+  EXPECT_EQ(f[1].Percentatge, QStringLiteral("50"));
+  EXPECT_EQ(f[1].Import, QStringLiteral("50"));
+}
+
+// The kept distribution of a corrected line is spread anew from its
+// percentages, with the amounts the window shows for them whatever the order
+// of its rows.
+TEST(RepartimentCC, AKeptDistributionIsSpreadOverTheLinesNewAmount) {
+  const QList<FilaRepartiment> desades{{QStringLiteral("B"), {}, {}, 50, 100, {}},
+                                       {QStringLiteral("A"), {}, {}, 50, 100, {}}};
+  const QList<FilaRepartiment> r = repartirLinia(desades, 300, 2);
+  ASSERT_EQ(r.size(), 2);
+  EXPECT_DOUBLE_EQ(r[0].Import, 150);
+  EXPECT_DOUBLE_EQ(r[1].Import, 150);
+  EXPECT_DOUBLE_EQ(r[0].Percentatge, 50);
+
+  // Thirds of 100 in whole units: the unit left over goes to the same centre
+  // in the grid, the list as saved and the list read back by code.
+  QList<FilaGraellaCC> f = graella({"C", "A", "B"});
+  ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("33,34"), 100, 0));
+  ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("33,33"), 100, 0));
+  ASSERT_TRUE(commitPercentatge(f, 2, QStringLiteral("33,33"), 100, 0));
+  const QList<FilaRepartiment> desat = filesADesar(f, QStringLiteral("6000001"), QDate());
+  QList<FilaRepartiment> perCodi = desat;
+  std::sort(perCodi.begin(), perCodi.end(),
+            [](const auto& a, const auto& b) { return a.CentreCost < b.CentreCost; });
+  QList<FilaGraellaCC> rellegida = filesDeRepartiment(perCodi, {}, 0);
+  CalcularSumesCC(rellegida, 100, 0);
+  const QList<FilaRepartiment> respartida = repartirLinia(perCodi, 100, 0);
+  for (int i = 0; i < 3; ++i) {
+    const FilaRepartiment& d = perCodi[i];
+    SCOPED_TRACE(d.CentreCost.toStdString());
+    EXPECT_EQ(rellegida[i].Import, textImportCC(d.Import, 0));
+    EXPECT_DOUBLE_EQ(respartida[i].Import, d.Import);
+  }
 }
 
 class CentresCC : public tessimor::test::BaseDadesTest {
@@ -152,6 +221,50 @@ class CentresCC : public tessimor::test::BaseDadesTest {
     centre(1, "BAIXA", QDate(2025, 1, 1), QDate(2026, 1, 31));
     centre(1, "JUST", QDate(2026, 2, 15), QDate(2026, 2, 15));
     centre(2, "ALTRA", QDate(), QDate());
+  }
+  // Saves an entry of an expense line of `import` with the distribution
+  // `repartiment` against the bank, and returns the stored distribution rows
+  // "centre percentage amount side", by amount.
+  QStringList desarDespesa(double import, const QList<FilaRepartiment>& repartiment,
+                           int decimals = 2) {
+    for (const char* c : {"600", "6000001", "572", "5720001"})
+      afegirCompte(QString::fromLatin1(c), QStringLiteral("COMPTE"));
+    Assentament a;
+    a.Data = QDate(2026, 2, 15);
+    LiniaAssentament despesa;
+    despesa.Subcompte = QStringLiteral("6000001");
+    despesa.Deure = import;
+    despesa.Concepte = QStringLiteral("COMPRA");
+    despesa.NumeroCC = 1;
+    LiniaAssentament banc;
+    banc.Subcompte = QStringLiteral("5720001");
+    banc.Haver = import;
+    banc.Concepte = QStringLiteral("COMPRA");
+    a.Linies = {despesa, banc};
+    a.Repartiments.posar(1, repartiment);
+
+    ContextAssentaments ctx;
+    ctx.Comptabilitat = comptabilitat();
+    ctx.Facturacio = facturacio();
+    ctx.Empresa = 1;
+    ctx.AnyTreball = 2026;
+    ctx.Decimals = decimals;
+    ctx.AmbCentresCost = true;
+    const ResultatDesar r = DesarAssentament(ctx, a);
+    EXPECT_TRUE(r.ok()) << r.Missatge.toStdString();
+
+    QSqlQuery q(comptabilitat());
+    EXPECT_TRUE(q.exec(QStringLiteral(
+        "SELECT \"CentreCost\", \"Percentatge\", \"Import\", \"Tipus\" FROM \"AssCC\" "
+        "ORDER BY \"Import\", \"CentreCost\"")));
+    QStringList files;
+    while (q.next())
+      files << QStringLiteral("%1 %2 %3 %4")
+                   .arg(q.value(0).toString())
+                   .arg(q.value(1).toDouble())
+                   .arg(q.value(2).toDouble())
+                   .arg(q.value(3).toString());
+    return files;
   }
   void centre(int empresa, const char* codi, QDate alta, QDate baixa) {
     ASSERT_TRUE(data::executar(
@@ -210,53 +323,34 @@ TEST_F(CentresCC, TheLookupOffersTheCentresValidAtTheDate) {
 }
 
 TEST_F(CentresCC, ADistributionOfThirtyAndSeventyPercentIsSavedWithTheEntry) {
-  for (const char* c : {"600", "6000001", "572", "5720001"})
-    afegirCompte(QString::fromLatin1(c), QStringLiteral("COMPTE"));
   QList<FilaGraellaCC> f = graella({"OBERT", "JUST"});
   ASSERT_TRUE(commitPercentatge(f, 0, QStringLiteral("30"), 200, 2));
   ASSERT_TRUE(commitPercentatge(f, 1, QStringLiteral("70"), 200, 2));
-
-  Assentament a;
-  a.Data = QDate(2026, 2, 15);
-  LiniaAssentament despesa;
-  despesa.Subcompte = QStringLiteral("6000001");
-  despesa.Deure = 200;
-  despesa.Concepte = QStringLiteral("COMPRA");
-  despesa.NumeroCC = 1;
-  LiniaAssentament banc;
-  banc.Subcompte = QStringLiteral("5720001");
-  banc.Haver = 200;
-  banc.Concepte = QStringLiteral("COMPRA");
-  a.Linies = {despesa, banc};
-  a.Repartiments.posar(1, filesADesar(f, despesa.Subcompte, a.Data));
-
-  ContextAssentaments ctx;
-  ctx.Comptabilitat = comptabilitat();
-  ctx.Facturacio = facturacio();
-  ctx.Empresa = 1;
-  ctx.AnyTreball = 2026;
-  ctx.AmbCentresCost = true;
-  const ResultatDesar r = DesarAssentament(ctx, a);
-  ASSERT_TRUE(r.ok()) << r.Missatge.toStdString();
-
-  QSqlQuery q(comptabilitat());
-  ASSERT_TRUE(q.exec(QStringLiteral(
-      "SELECT \"CentreCost\", \"Percentatge\", \"Import\", \"Tipus\", \"NumeroCC\" FROM \"AssCC\" "
-      "ORDER BY \"Import\"")));
-  QStringList files;
-  while (q.next())
-    files << QStringLiteral("%1 %2 %3 %4")
-                 .arg(q.value(0).toString())
-                 .arg(q.value(1).toDouble())
-                 .arg(q.value(2).toDouble())
-                 .arg(q.value(3).toString());
-  EXPECT_EQ(files, (QStringList{"OBERT 30 60 D", "JUST 70 140 D"}));
+  EXPECT_EQ(desarDespesa(200, filesADesar(f, QStringLiteral("6000001"), QDate(2026, 2, 15))),
+            (QStringList{"OBERT 30 60 D", "JUST 70 140 D"}));
   EXPECT_EQ(data::valor(comptabilitat(),
                         QStringLiteral("SELECT \"NumeroCC\" FROM \"Apunts\" WHERE \"Subcompte\" = "
                                        "'6000001'"))
                 .toInt(),
             data::valor(comptabilitat(), QStringLiteral("SELECT MAX(\"NumeroCC\") FROM \"AssCC\""))
                 .toInt());
+}
+
+// A line corrected after its distribution was made stores the distribution
+// its window shows for the new amount, whole-unit shares of nothing included.
+TEST_F(CentresCC, TheSaveSpreadsADistributionOverTheLinesCurrentAmount) {
+  EXPECT_EQ(desarDespesa(300, {{QStringLiteral("OBERT"), {}, {}, 50, 100, {}},
+                               {QStringLiteral("JUST"), {}, {}, 50, 100, {}}}),
+            (QStringList{"JUST 50 150 D", "OBERT 50 150 D"}));
+}
+
+TEST_F(CentresCC, AWholeUnitShareOfNothingIsStoredWithItsPercentage) {
+  QList<FilaGraellaCC> f = graella({"OBERT", "JUST", "ALTA"});
+  const char* percentatges[] = {"89,23", "0,02", "10,75"};
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(commitPercentatge(f, i, QString::fromLatin1(percentatges[i]), 4210, 0));
+  EXPECT_EQ(desarDespesa(4210, filesADesar(f, QStringLiteral("6000001"), QDate(2026, 2, 15)), 0),
+            (QStringList{"JUST 0.02 0 D", "ALTA 10.75 453 D", "OBERT 89.23 3757 D"}));
 }
 
 }  // namespace

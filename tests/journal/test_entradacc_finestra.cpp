@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "data/BaseDades.h"
 #include "journal/EntradaCC.h"
+#include "shell/Buscar.h"
 #include "shell/Estat.h"
 #include "shell/Missatges.h"
 #include "tests/support/AvisosQt.h"
@@ -153,7 +158,63 @@ TEST_F(FinestraEntradaCC, WarnsAndAsksBeforeLosingChanges) {
   resposta = QMessageBox::Yes;
   w.findChild<QAction*>(QStringLiteral("Sortir"))->trigger();
   EXPECT_FALSE(w.isVisible());
-  EXPECT_DOUBLE_EQ(reps.files(1).at(0).Import, 100);  // nothing written
+  // The edits are dropped; the kept shares follow the line's amount.
+  ASSERT_EQ(reps.files(1).size(), 2);
+  EXPECT_DOUBLE_EQ(reps.files(1).at(0).Percentatge, 50);
+  EXPECT_DOUBLE_EQ(reps.files(1).at(0).Import, 150);
+  EXPECT_DOUBLE_EQ(reps.files(1).at(1).Import, 90);
+}
+
+// A line of 200 spread 50/50 and corrected to 300: leaving the window
+// untouched keeps the 150/150 it shows.
+TEST_F(FinestraEntradaCC, LeavingUntouchedKeepsTheSharesShownForTheNewAmount) {
+  RepartimentsAssentament reps;
+  reps.posar(1, {{QStringLiteral("OBERT"), {}, {}, 50, 100, {}},
+                 {QStringLiteral("JUST"), {}, {}, 50, 100, {}}});
+  EntradaCC w(reps);
+  w.preparar(1, QStringLiteral("6000001"), QString(), 300, QDate(2026, 2, 15));
+  w.show();
+  EXPECT_EQ(w.files()[0].Import, QStringLiteral("150,00"));
+  w.findChild<QAction*>(QStringLiteral("Sortir"))->trigger();
+  EXPECT_TRUE(missatges.isEmpty());
+  EXPECT_FALSE(w.isVisible());
+  const QList<FilaRepartiment> desades = reps.files(1);
+  ASSERT_EQ(desades.size(), 2);
+  for (const FilaRepartiment& d : desades) EXPECT_DOUBLE_EQ(d.Import, 150);
+}
+
+// The code's heading stands whole beside the search picture, and the
+// centres' lookup shows a code of ten capitals and its heading whole.
+TEST_F(FinestraEntradaCC, HeadingsAndCodesShowWhole) {
+  RepartimentsAssentament reps;
+  EntradaCC w(reps);
+  w.preparar(1, QStringLiteral("6000001"), QString(), 300, QDate(2026, 2, 15));
+  w.show();
+  QHeaderView* capcalera = graella(w)->horizontalHeader();
+  const QWidget* imatge = w.findChild<QWidget*>(QStringLiteral("BuscarBD"));
+  ASSERT_TRUE(imatge);
+  const QTableWidgetItem* titol = graella(w)->horizontalHeaderItem(kColCentre);
+  const int text = QFontMetrics(capcalera->font()).horizontalAdvance(titol->text());
+  const int ample = graella(w)->columnWidth(kColCentre);
+  const int dreta = (titol->textAlignment() & Qt::AlignLeft) ? 4 + text : (ample + text) / 2;
+  EXPECT_LE(dreta, imatge->x());
+  for (int c = 0; c < 4; ++c) EXPECT_GE(graella(w)->columnWidth(c), capcalera->sectionSizeHint(c));
+
+  centre("MANTENIMEN", QDate());
+  int amplada = 0, cal = 0;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    if (auto* t = d->findChild<QTableView*>()) {
+      amplada = t->columnWidth(1);
+      cal = qMax(t->horizontalHeader()->sectionSizeHint(1),
+                 static_cast<QAbstractItemView*>(t)->sizeHintForColumn(1));
+    }
+    d->done(0);
+  });
+  Buscar(parametresBuscarCentre(1, QDate(2026, 2, 15), QString()), &w);
+  EXPECT_GT(cal, 0);
+  EXPECT_GE(amplada, cal);
 }
 
 }  // namespace

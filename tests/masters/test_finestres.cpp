@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -16,10 +18,13 @@
 #include "masters/CentresCost.h"
 #include "masters/Departaments.h"
 #include "masters/Pla.h"
+#include "masters/Projectes.h"
 #include "masters/Subcomptes.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
+#include "shell/LlistaTaulesFinestra.h"
 #include "shell/Missatges.h"
+#include "shell/Ordres.h"
 #include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
@@ -455,6 +460,123 @@ TEST_F(FinestresTest, ACostCentreWithAMistypedEndDateIsRefused) {
   EXPECT_EQ(caixa(&w, "teDataAlta")->text(), "01/01/26");
   EXPECT_EQ(fill<QLabel>(&w, "lbMesos(2)")->text(), "150,00");
   EXPECT_EQ(fill<QLabel>(&w, "lbMesos(0)")->text(), "0");
+}
+
+// Adding a centre over a stored code: warned when the code box is left, and
+// "Acceptar" then refuses too, so the stored centre keeps its name and dates.
+TEST_F(FinestresTest, AddingACostCentreNeverWritesOverAStoredOne) {
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             "INSERT INTO \"Centres Cost\" (\"Empresa\", \"CentreCost\", \"Nom\", "
+                             "\"DataAlta\") VALUES (1, 'TALLER', 'TALLER MECÀNIC', '2025-01-01')"));
+  CentresCost w;
+  w.preparar(true, QString());
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* codi = caixa(&w, "teCC");
+  codi->setFocus();
+  QTest::keyClicks(codi, "taller");
+  QTest::keyClick(codi, Qt::Key_Tab);
+  ASSERT_EQ(avisos_.size(), 1u);
+  EXPECT_EQ(avisos_[0].text, "Aquest centre de cost ja existeix");
+  EXPECT_EQ(avisos_[0].titol, "Comptabilitat");
+  EXPECT_EQ(QApplication::focusWidget(), codi);
+
+  caixa(&w, "teDescripcio")->setText("altre");
+  caixa(&w, "teDataAlta")->setText("01/01/26");
+  w.acceptar();
+  ASSERT_EQ(avisos_.size(), 2u);
+  EXPECT_EQ(avisos_[1].text, "Aquest centre de cost ja existeix");
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(
+      data::valor(comptabilitat(), "SELECT \"Nom\" || '/' || \"DataAlta\" FROM \"Centres Cost\"")
+          .toString(),
+      "TALLER MECÀNIC/2025-01-01");
+
+  // A new code is added; modifying rewrites as before.
+  codi->setText("oficina");
+  w.acceptar();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(compta(comptabilitat(), "SELECT count(*) FROM \"Centres Cost\""), 2);
+  w.preparar(false, "TALLER");
+  w.show();
+  caixa(&w, "teDescripcio")->setText("taller nou");
+  w.acceptar();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(data::valor(comptabilitat(),
+                        "SELECT \"Nom\" FROM \"Centres Cost\" WHERE \"CentreCost\" = 'TALLER'")
+                .toString(),
+            "TALLER NOU");
+}
+
+// A write that fails (here refused by the database as a held lock would be)
+// shows its message and leaves the window open with what was typed.
+TEST_F(FinestresTest, AFailedSaveOfADepartmentProjectOrCentreKeepsTheWindowOpen) {
+  ASSERT_TRUE(
+      data::executar(comptabilitat(),
+                     "INSERT INTO \"Departaments\" (\"Empresa\", \"Codi\", \"Departament\") "
+                     "VALUES (1, 'ADM', 'ADMINISTRACIÓ')"));
+  for (const char* taula : {"Departaments", "Projectes", "Centres Cost"})
+    for (const char* quan : {"INSERT", "UPDATE"})
+      ASSERT_TRUE(data::executar(
+          comptabilitat(), QStringLiteral("CREATE TRIGGER \"refusa %1 %2\" BEFORE %2 ON \"%1\" "
+                                          "BEGIN SELECT RAISE(ABORT, 'database is locked'); END")
+                               .arg(QString::fromUtf8(taula), QString::fromLatin1(quan))));
+  const auto comprovar = [this](RegistreMestre& w, const std::function<void()>& acceptar,
+                                const std::vector<std::pair<const char*, const char*>>& caixes) {
+    for (const auto& [nom, text] : caixes) caixa(&w, nom)->setText(QString::fromUtf8(text));
+    avisos_.clear();
+    acceptar();
+    ASSERT_EQ(avisos_.size(), 1u) << w.objectName().toStdString();
+    EXPECT_TRUE(avisos_[0].text.contains("database is locked"));
+    EXPECT_TRUE(w.isVisible()) << w.objectName().toStdString();
+    for (const auto& [nom, text] : caixes)
+      EXPECT_EQ(caixa(&w, nom)->text(), QString::fromUtf8(text)) << nom;
+  };
+  {
+    Departaments w;
+    w.preparar(true, QString());
+    w.show();
+    comprovar(w, [&] { w.acceptar(); }, {{"teCodi", "VEN"}, {"teDescripcio", "vendes"}});
+    w.preparar(false, "ADM");
+    w.show();
+    comprovar(w, [&] { w.acceptar(); }, {{"teDescripcio", "administració general"}});
+  }
+  {
+    Projectes w;
+    w.preparar(true, QString());
+    w.show();
+    comprovar(w, [&] { w.acceptar(); },
+              {{"teDepartament", "ADM"}, {"teProjecte", "OBRA1"}, {"teDescripcio", "reforma"}});
+  }
+  {
+    CentresCost w;
+    w.preparar(true, QString());
+    w.show();
+    comprovar(w, [&] { w.acceptar(); },
+              {{"teCC", "TALLER"}, {"teDescripcio", "taller"}, {"teDataAlta", "01/01/26"}});
+  }
+  EXPECT_EQ(compta(comptabilitat(), "SELECT count(*) FROM \"Projectes\""), 0);
+}
+
+// The list of cost centres shows every heading and a code of ten capitals
+// whole.
+TEST_F(FinestresTest, TheCostCentreListShowsItsHeadingsWhole) {
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             "INSERT INTO \"Centres Cost\" (\"Empresa\", \"CentreCost\", \"Nom\", "
+                             "\"DataAlta\", \"DataBaixa\") VALUES (1, 'MANTENIMEN', 'NAU', "
+                             "'2026-01-01', '2026-12-31')"));
+  LlistaTaules w;
+  w.Engegar(parametresLlista("&Centres de Cost"));
+  w.show();
+  auto* g = w.findChild<QTableView*>("gdlTaula");
+  ASSERT_TRUE(g);
+  for (int c = 0; c < g->model()->columnCount(); ++c) {
+    if (g->isColumnHidden(c) || g->columnWidth(c) == 0) continue;
+    SCOPED_TRACE(g->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c));
+    EXPECT_GE(g->columnWidth(c), static_cast<QAbstractItemView*>(g)->sizeHintForColumn(c));
+  }
 }
 
 }  // namespace

@@ -181,8 +181,16 @@ TEST_F(CentresCostTest, SavingRewritesAnExistingCodeAndKeepsAnEmptyEndDateEmpty)
   EXPECT_FALSE(c->dataBaixa.isValid());
   EXPECT_EQ(c->estat, "ACTIU");
 
+  // Adding never writes over it, whatever the case of the code.
+  QString error;
+  EXPECT_FALSE(l.afegir(" Taller", "altre", "01/03/26", "", "", &error));
+  EXPECT_EQ(error, kCentreJaExisteix);
+  EXPECT_EQ(l.carregar("TALLER")->nom, "TALLER MECÀNIC");
+  ASSERT_TRUE(l.afegir("oficina", "oficina", "01/03/26", "", ""));
+  EXPECT_EQ(compta("Centres Cost"), 2);
+
   ASSERT_TRUE(l.desar("TALLER", "taller", "010226", "31/12/26", "BAIXA"));
-  EXPECT_EQ(compta("Centres Cost"), 1);
+  EXPECT_EQ(compta("Centres Cost"), 2);
   c = l.carregar("TALLER");
   EXPECT_EQ(c->dataAlta, QDate(2026, 2, 1));
   EXPECT_EQ(c->dataBaixa, QDate(2026, 12, 31));
