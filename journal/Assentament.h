@@ -33,7 +33,7 @@ struct FilaRepartiment {
   QString CentreCost;
   QString Subcompte;
   QString Tipus;           // "D" debit line, "H" credit line
-  double Percentatge = 0;  // share typed, 0 when only an amount was typed
+  double Percentatge = 0;  // share of the line; amounts are spread from it
   double Import = 0;
   QDate Data;
 };

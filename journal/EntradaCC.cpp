@@ -65,6 +65,11 @@ EntradaCC::EntradaCC(RepartimentsAssentament& repartiments, QWidget* pare)
   accio("Esborrar", QStringLiteral("Esborrar flinia activa"), &EntradaCC::esborrarFila);
   accio("Buscar", QStringLiteral("Buscar centre de cost"), &EntradaCC::buscar);
   accio("Sortir", QStringLiteral("Sortir del formulari "), &EntradaCC::sortir);
+  // The commands by keyboard too, captions unchanged (F12 saves as well).
+  for (const auto& [clau, tecla] :
+       {std::pair{"Guardar", Qt::Key_G}, std::pair{"Esborrar", Qt::Key_B},
+        std::pair{"Buscar", Qt::Key_U}, std::pair{"Sortir", Qt::Key_S}})
+    barra->findChild<QAction*>(QString::fromLatin1(clau))->setShortcut(QKeySequence(Qt::ALT | tecla));
   arrel->addWidget(barra);
 
   lbSubcompte_ = new QLabel(QStringLiteral("Subcompte"), this);

@@ -107,6 +107,23 @@ TEST_F(FinestraEntradaCC, TypingThirtyAndSeventyPercentOfTwoHundredKeepsSixtyAnd
   EXPECT_EQ(reps.files(2).size(), 1);  // other numbers untouched
 }
 
+TEST_F(FinestraEntradaCC, TheCommandsAnswerTheirAltKeys) {
+  for (const auto& [tecla, resultat] :
+       {std::pair{Qt::Key_G, QDialog::Accepted}, std::pair{Qt::Key_S, QDialog::Rejected}}) {
+    RepartimentsAssentament reps;
+    reps.posar(1, {{QStringLiteral("OBERT"), {}, {}, 100, 200, {}}});
+    EntradaCC w(reps);
+    w.setResult(-1);
+    w.preparar(1, QStringLiteral("6000001"), QStringLiteral("COMPRES"), 200, QDate(2026, 2, 15));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    graella(w)->setFocus();
+    QTest::keyClick(graella(w), tecla, Qt::AltModifier);
+    EXPECT_EQ(w.result(), resultat) << tecla;
+  }
+}
+
 TEST_F(FinestraEntradaCC, WarnsAndAsksBeforeLosingChanges) {
   RepartimentsAssentament reps;
   reps.posar(1, {{QStringLiteral("OBERT"), {}, {}, 50, 100, {}},

@@ -476,9 +476,12 @@ TEST_F(Teclat, EveryChildWindowHasOneMnemonicAControlAndKeepsItsLettersFromTheMe
       const QKeySequence m = QKeySequence::mnemonic(text);
       if (m.isEmpty()) {
         // Only where every letter of the caption is another control's.
-        for (QChar l : text)
-          if (l.isLetterOrNumber() && l.unicode() < 128)
-            EXPECT_TRUE(lletresPreses(w).contains(l.toUpper())) << "no mnemonic: " << text.toStdString();
+        for (QChar l : text) {
+          if (l.isLetterOrNumber() && l.unicode() < 128) {
+            EXPECT_TRUE(lletresPreses(w).contains(l.toUpper()))
+                << "no mnemonic: " << text.toStdString();
+          }
+        }
         continue;
       }
       // The letter is the control's alone, and it is the window's, not the menu bar's.
