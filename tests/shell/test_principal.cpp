@@ -744,7 +744,7 @@ TEST_F(Principal, ListCommandsHandTheirQueryAndFindAnOpenList) {
        "Centres Cost",
        "CentresCost",
        5,
-       {0, 1500, 4500, 1000, 1000, 1600, 0},
+       {0, 2000, 4500, 1200, 1200, 1600, 0},  // wide enough for the headings
        true},
       {"Assentaments &Patro", "Patrons", "Patrons", 2, {0, 1000, 9000, 0, 0, 0, 0}, false},
   };
