@@ -166,6 +166,10 @@ bool obrirIDadesEmpresa(bool* empresaTrobada) {
   completarEsquema(e.BDFacturacio(), QStringLiteral("Empreses"), data::crearEsquemaFacturacio);
   obrirTemporal();
 
+  // The options belong to the company read below: none is kept from the one before.
+  e.AmbCentresCost = false;
+  HabilitarCentresCost(false);
+
   e.Sql = QStringLiteral(
       "SELECT \"Nom\", \"DígitsComptabilitat\", \"DadesEmpresa\" FROM \"Empreses\" "
       "WHERE \"Empresa\" = ?");
@@ -189,6 +193,7 @@ bool obrirIDadesEmpresa(bool* empresaTrobada) {
   if (!o.prepare(QStringLiteral("SELECT \"CentreCost\" FROM \"Opcions\" WHERE \"Empresa\" = ?")))
     return false;
   if (!data::executar(o, {e.Empresa})) return false;
+  // No row, or an empty field, reads as not set.
   if (o.next()) {
     e.AmbCentresCost = o.value(0).toBool();
     HabilitarCentresCost(e.AmbCentresCost);
@@ -268,7 +273,10 @@ bool ObrirBasesDades() {
   return true;
 }
 
-void TancarFormularis() {
+namespace {
+
+// The open windows of the program but the main one, the MDI children first.
+QList<QPointer<QWidget>> finestresObertes() {
   QWidget* principal = FinestraPrincipal();
   QList<QPointer<QWidget>> obertes;
   if (auto* m = MDIPrincipal::instancia())
@@ -279,8 +287,23 @@ void TancarFormularis() {
     if (tipus != Qt::Window && tipus != Qt::Dialog && tipus != Qt::Tool) continue;
     obertes << w;
   }
-  for (const QPointer<QWidget>& w : obertes)
+  return obertes;
+}
+
+}  // namespace
+
+void TancarFormularis() {
+  for (const QPointer<QWidget>& w : finestresObertes())
     if (w) w->close();
+}
+
+bool TancarAltresFormularis(const QWidget* excepte) {
+  bool tancades = true;
+  for (const QPointer<QWidget>& w : finestresObertes()) {
+    if (!w || w == excepte || w->isAncestorOf(excepte)) continue;
+    if (!w->close()) tancades = false;
+  }
+  return tancades;
 }
 
 bool CarregarMoneda(QString* error) {

@@ -441,6 +441,26 @@ TEST_F(Principal, CompanyFieldsAndOptionsAsOpeningAndActivationReadThem) {
   EXPECT_EQ(estat().MonedaTreball, QString());
 }
 
+TEST_F(Principal, ACompanyWithoutAnOptionsRowKeepsNoOptionOfTheOneBefore) {
+  crearEmpresa(2, QStringLiteral("NOVA"), 7, false);
+  crearEmpresa(1, QStringLiteral("AMB CENTRES"), 7, false);
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("INSERT INTO \"Opcions\" (\"Empresa\", \"CentreCost\") "
+                                            "VALUES (1, 1)")));
+  carregar();
+  ASSERT_TRUE(estat().AmbCentresCost);
+  ASSERT_TRUE(actiu(QStringLiteral("&Centres de Cost")));
+  // Company 2 has no row; a company that is not found has none either.
+  for (int empresa : {2, 1, 9}) {
+    SCOPED_TRACE(empresa);
+    estat().Empresa = empresa;
+    ASSERT_TRUE(ObrirBasesDades());
+    EXPECT_EQ(estat().AmbCentresCost, empresa == 1);
+    EXPECT_EQ(actiu(QStringLiteral("&Centres de Cost")), empresa == 1);
+    EXPECT_EQ(actiu(QStringLiteral("&Resums per Centres de Cost")), empresa == 1);
+  }
+}
+
 TEST_F(Principal, StoredCompanyThatNoLongerExistsOpensTheChooser) {
   crearEmpresa(1, QStringLiteral("UNA"), 7, false);
   estat().Empresa = 8;
@@ -616,6 +636,10 @@ const QStringList kSenseGuarda = {"Control de &Cartera",
 
 TEST_F(Principal, EveryCommandOpensItsWindowAndTheBusyFlagStopsTheGuardedOnes) {
   crearEmpresa(1, QStringLiteral("UNA"), 7, false);
+  // With cost centres, so that their commands are enabled too.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("INSERT INTO \"Opcions\" (\"Empresa\", \"CentreCost\") "
+                                            "VALUES (1, 1)")));
   carregar();
   for (bool ocupat : {true, false}) {
     for (const CasOrdre& c : kOrdres) {
