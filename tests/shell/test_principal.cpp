@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -376,6 +377,42 @@ TEST_F(Principal, WorkingCompanyGivesCaptionMenusCurrencyAndPassword) {
   QColor espai;
   ASSERT_TRUE(colorWindows(0x8000000Cu, &espai));
   EXPECT_EQ(w->area()->color(), espai);
+}
+
+TEST_F(Principal, MessageBoxesOpenOverTheMainWindow) {
+  crearEmpresa(1, QStringLiteral("UNA"), 7, false);
+  MDIPrincipal* w = carregar();
+  w->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* filla = new QWidget;
+  filla->setWindowTitle(QStringLiteral("Filla"));
+  MostrarFilla(filla);
+  auto* caixa = new QLineEdit(filla);
+  // A window being prepared, not shown yet.
+  QDialog amagada;
+  amagada.resize(200, 100);
+  setRespostesMissatge({});
+  // From the program's logic (no window given), from a control of a child
+  // window and from a window that is not shown yet.
+  for (QWidget* pare : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(caixa),
+                        static_cast<QWidget*>(&amagada)}) {
+    SCOPED_TRACE(pare ? pare->metaObject()->className() : "no window");
+    QRect lloc;
+    QWidget* pareCaixa = nullptr;
+    QTimer::singleShot(50, [&] {
+      if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        lloc = m->frameGeometry();
+        pareCaixa = m->parentWidget();
+        m->done(QMessageBox::Ok);
+      }
+    });
+    Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), QStringLiteral("Prova"),
+             QMessageBox::Ok, pare);
+    ASSERT_TRUE(lloc.isValid());
+    EXPECT_TRUE(pareCaixa);
+    EXPECT_LE(qAbs(lloc.center().x() - w->frameGeometry().center().x()), 2);
+    EXPECT_LE(qAbs(lloc.center().y() - w->frameGeometry().center().y()), 2);
+  }
 }
 
 TEST_F(Principal, HistoryDatabasesShowTheirTagOnDarkRed) {
