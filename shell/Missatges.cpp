@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include "data/BaseDades.h"
+
 namespace {
 
 RespostaMissatge& resposta() {
@@ -50,8 +52,10 @@ QWidget* finestraSota(QWidget* pare) {
 
 }  // namespace
 
-int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& text,
+int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& textDonat,
              QMessageBox::StandardButtons botons, QWidget* pare) {
+  // Whichever path a failure took, the user reads its cause in Catalan first.
+  const QString text = data::textUsuari(textDonat);
   if (resposta()) return resposta()(titol, text);
   QMessageBox caixa(icona, titol, text, botons, pare ? pare : principal());
   Centrador centrador(finestraSota(pare));

@@ -498,6 +498,32 @@ TEST_F(Principal, ACompanyWithoutAnOptionsRowKeepsNoOptionOfTheOneBefore) {
   }
 }
 
+TEST_F(Principal, BooksHeldByAnotherWorkstationPastTheWaitSaySo) {
+  crearEmpresa(1, QStringLiteral("UNA"), 7, false);
+  carregar();
+  missatges_.clear();
+  // Another workstation in the middle of its commit: nobody may read.
+  const QString altra = QStringLiteral("altraEstacio");
+  ASSERT_TRUE(data::obrir(altra, estat().CamiComptabilitat));
+  ASSERT_TRUE(data::executar(data::bd(altra), QStringLiteral("BEGIN EXCLUSIVE")));
+  EXPECT_FALSE(ObrirBasesDades());
+  data::executar(data::bd(altra), QStringLiteral("ROLLBACK"));
+  data::tancar(altra);
+  ASSERT_EQ(missatges_.size(), 1u);
+  EXPECT_TRUE(missatges_[0].text.startsWith(data::kMissatgeBloqueig)) << missatges_[0].text.toStdString();
+  EXPECT_FALSE(missatges_[0].text.contains(QStringLiteral("database is locked")));
+  // Once it has let go, the books open again.
+  EXPECT_TRUE(ObrirBasesDades());
+}
+
+// A failure said by any window: the engine's words for its cause follow the program's.
+TEST_F(Principal, EveryMessageNamesAKnownFailureInTheProgramsWordsFirst) {
+  Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
+           QStringLiteral("ERROR IMPREVIST. \n\n(database or disk is full Unable to fetch row)"));
+  ASSERT_EQ(missatges_.size(), 1u);
+  EXPECT_TRUE(missatges_[0].text.startsWith(data::kMissatgeDiscPle));
+}
+
 TEST_F(Principal, StoredCompanyThatNoLongerExistsOpensTheChooser) {
   crearEmpresa(1, QStringLiteral("UNA"), 7, false);
   estat().Empresa = 8;
