@@ -64,8 +64,7 @@ bool prepararCarpetaDades(const QString& carpeta, QString* error) {
   // program could never open them: nothing is made.
   if (!QFileInfo::exists(dir.absoluteFilePath(QStringLiteral("Tessimor.Dat"))))
     for (const QString& nom : {kNomBDComptabilitat, kNomBDFacturacio})
-      if (const QString refus = refusCamiConfiguracio(dir.absoluteFilePath(nom));
-          !refus.isEmpty())
+      if (const QString refus = refusCamiConfiguracio(dir.absoluteFilePath(nom)); !refus.isEmpty())
         return data::falla(error, refus);
   const bool nova = !dir.exists();
   if (!dir.mkpath(QStringLiteral("."))) {

@@ -49,7 +49,8 @@ inline const QString kMissatgeBloqueig = QStringLiteral(
 
 inline const QString kMissatgeDiscPle =
     QStringLiteral("No queda espai lliure al disc: no s'ha desat res.");
-inline const QString kMissatgeAccesDisc = QStringLiteral("Error en l'accés a disc, operació avortada.");
+inline const QString kMissatgeAccesDisc =
+    QStringLiteral("Error en l'accés a disc, operació avortada.");
 
 // A failure because another connection holds the lock.
 bool esBloqueig(const QSqlError& e);

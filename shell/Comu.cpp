@@ -174,7 +174,8 @@ bool obrirIDadesEmpresa(bool* empresaTrobada, QString* motiu) {
       "SELECT \"Nom\", \"DígitsComptabilitat\", \"DadesEmpresa\" FROM \"Empreses\" "
       "WHERE \"Empresa\" = ?");
   QSqlQuery q(e.BDFacturacio());
-  if (!q.prepare(e.Sql)) return data::falla(motiu, data::textError(q.lastError(), e.BDFacturacio()));
+  if (!q.prepare(e.Sql))
+    return data::falla(motiu, data::textError(q.lastError(), e.BDFacturacio()));
   if (!data::executar(q, {e.Empresa}, motiu)) return false;
   if (!q.next()) {
     e.NomEmpresa = kSenseEmpresa;

@@ -133,7 +133,8 @@ TEST_F(Collacio, AFullDiskIsSaidInTheProgramsWordsWhicheverWayTheWriteWent) {
   QString perSql, perConsulta;
   EXPECT_FALSE(data::executar(db, QStringLiteral("INSERT INTO t VALUES (?)"), {llarg}, &perSql));
   QSqlQuery q(db);
-  EXPECT_FALSE(data::consulta(q, QStringLiteral("INSERT INTO t VALUES (?)"), {llarg}, &perConsulta));
+  EXPECT_FALSE(
+      data::consulta(q, QStringLiteral("INSERT INTO t VALUES (?)"), {llarg}, &perConsulta));
   for (const QString& e : {perSql, perConsulta}) {
     EXPECT_EQ(e, data::kMissatgeDiscPle);
     EXPECT_EQ(data::textUsuari(e), e);
@@ -145,7 +146,8 @@ TEST(TextUsuari, TheEnginesWordsForAKnownCauseComeAfterTheProgramsOwn) {
     const char* text;
     const QString* causa;  // null: the text is left as it is
   } casos[] = {
-      {"ERROR IMPREVIST. \n\n(database or disk is full Unable to fetch row)", &data::kMissatgeDiscPle},
+      {"ERROR IMPREVIST. \n\n(database or disk is full Unable to fetch row)",
+       &data::kMissatgeDiscPle},
       {"database is locked Unable to execute statement", &data::kMissatgeBloqueig},
       {"(6 : database table is locked)", &data::kMissatgeBloqueig},
       {"disk I/O error", &data::kMissatgeAccesDisc},

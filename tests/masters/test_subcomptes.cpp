@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QTest>
 #include <QSqlRecord>
+#include <QTest>
 
 #include "data/BaseDades.h"
 #include "masters/Subcomptes.h"

@@ -93,11 +93,11 @@ TEST(HistoricConfiguracio, PathsTheSettingsCannotHoldAreRefusedSayingWhy) {
                                carpeta + QStringLiteral("Veltara.mdb"), true)
                    .isEmpty());
   // Windows-1252 holds "çàé€" but neither "ő" nor "日".
-  EXPECT_EQ(refusAnyTreball(QStringLiteral("2026"), QString::fromUtf8("/d/Comptes çàé€/T.mdb"), f,
-                            true),
-            QString());
-  const QString refusLletra = refusAnyTreball(
-      QStringLiteral("2026"), QString::fromUtf8("/d/Kőrös 日本/T.mdb"), f, true);
+  EXPECT_EQ(
+      refusAnyTreball(QStringLiteral("2026"), QString::fromUtf8("/d/Comptes çàé€/T.mdb"), f, true),
+      QString());
+  const QString refusLletra =
+      refusAnyTreball(QStringLiteral("2026"), QString::fromUtf8("/d/Kőrös 日本/T.mdb"), f, true);
   EXPECT_TRUE(refusLletra.contains(QString::fromUtf8("(ő日本)"))) << refusLletra.toStdString();
   EXPECT_FALSE(refusAnyTreball(QStringLiteral("2026"), QStringLiteral("/d/T.mdb"),
                                QString::fromUtf8("/d/ő/Veltara.mdb"), true)

@@ -510,7 +510,8 @@ TEST_F(Principal, BooksHeldByAnotherWorkstationPastTheWaitSaySo) {
   data::executar(data::bd(altra), QStringLiteral("ROLLBACK"));
   data::tancar(altra);
   ASSERT_EQ(missatges_.size(), 1u);
-  EXPECT_TRUE(missatges_[0].text.startsWith(data::kMissatgeBloqueig)) << missatges_[0].text.toStdString();
+  EXPECT_TRUE(missatges_[0].text.startsWith(data::kMissatgeBloqueig))
+      << missatges_[0].text.toStdString();
   EXPECT_FALSE(missatges_[0].text.contains(QStringLiteral("database is locked")));
   // Once it has let go, the books open again.
   EXPECT_TRUE(ObrirBasesDades());
