@@ -7,6 +7,7 @@
 #include "data/BaseDades.h"
 #include "data/Esquema.h"
 #include "data/Plantilles.h"
+#include "shell/Configuracio.h"
 #include "shell/Estat.h"
 
 namespace {
@@ -59,6 +60,12 @@ bool prepararTemporal(QSqlDatabase db, QString* error) {
 
 bool prepararCarpetaDades(const QString& carpeta, QString* error) {
   QDir dir(carpeta);
+  // The settings file to write must be able to name both books, or the
+  // program could never open them: nothing is made.
+  if (!QFileInfo::exists(dir.absoluteFilePath(QStringLiteral("Tessimor.Dat"))))
+    for (const QString& nom : {kNomBDComptabilitat, kNomBDFacturacio})
+      if (const QString refus = refusCamiConfiguracio(dir.absoluteFilePath(nom)); !refus.isEmpty())
+        return data::falla(error, refus);
   const bool nova = !dir.exists();
   if (!dir.mkpath(QStringLiteral("."))) {
     if (error) *error = QStringLiteral("No s'ha pogut crear la carpeta %1").arg(carpeta);

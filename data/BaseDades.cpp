@@ -53,6 +53,9 @@ sqlite3* handle(QSqlDatabase& db) {
 // How long a write waits for another workstation's lock before giving up.
 constexpr int kEsperaBloqueigMs = 5000;
 const QString kOpcioNomesLectura = QStringLiteral("QSQLITE_OPEN_READONLY");
+const QString kTextNomesLectura = QStringLiteral(
+    "La base de dades només es pot llegir: el fitxer o la carpeta on és no admeten "
+    "escriptura. No s'hi pot desar res.");
 
 // The primary result code of a failure of the driver, or -1.
 int codiSqlite(const QSqlError& e) {
@@ -149,14 +152,14 @@ bool obrirConnexio(const QString& nom, const QString& cami, QString* error,
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaBloqueigMs) +
                          (nomesLectura ? u';' + kOpcioNomesLectura : QString()));
     if (!db.open()) {
-      if (error) *error = db.lastError().text();
+      if (error) *error = textError(db.lastError(), db);
       descartar(nom, db);
       return false;
     }
     // A file that is not SQLite fails on its first read.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !registrarCollacio(db)) {
-      if (error) *error = esBloqueig(q.lastError()) ? kMissatgeBloqueig : q.lastError().text();
+      if (error) *error = textError(q.lastError(), db);
       q = QSqlQuery();
       descartar(nom, db);
       return false;
@@ -260,12 +263,36 @@ QString textError(const QSqlError& e, const QSqlDatabase& db) {
     case SQLITE_LOCKED:
       return kMissatgeBloqueig;
     case SQLITE_READONLY:
-      return missatgeNomesLectura(db);
+      return db.databaseName().isEmpty() ? kTextNomesLectura : missatgeNomesLectura(db);
     case SQLITE_FULL:
-      return QStringLiteral("No queda espai lliure al disc: no s'ha desat res.");
+      return kMissatgeDiscPle;
+    case SQLITE_IOERR:
+      return kMissatgeAccesDisc + u' ' + e.text();
     default:
       return e.text();
   }
+}
+
+QString textUsuari(const QString& text) {
+  // The engine's texts (sqlite3_errstr) of the failures the program names.
+  static const struct {
+    const char* motor;
+    const QString* programa;
+  } kCauses[] = {{"database or disk is full", &kMissatgeDiscPle},
+                 {"database is locked", &kMissatgeBloqueig},
+                 {"database table is locked", &kMissatgeBloqueig},
+                 {"database schema is locked", &kMissatgeBloqueig},
+                 {"disk I/O error", &kMissatgeAccesDisc}};
+  const QString* causa = nullptr;
+  for (const auto& c : kCauses)
+    if (text.contains(QLatin1String(c.motor), Qt::CaseInsensitive)) {
+      causa = c.programa;
+      break;
+    }
+  if (!causa && text.contains(QLatin1String("readonly database"), Qt::CaseInsensitive))
+    causa = &kTextNomesLectura;
+  if (!causa || text.startsWith(*causa)) return text;
+  return *causa + QStringLiteral("\n\n") + text;
 }
 
 bool obrir(const QString& nom, const QString& cami, QString* error) {
@@ -306,21 +333,21 @@ bool esObert(const QString& nom) { return QSqlDatabase::contains(nom) && bd(nom)
 bool executar(QSqlQuery& q, const QVariantList& valors, QString* error) {
   for (int i = 0; i < valors.size(); ++i) q.bindValue(i, valors[i]);
   if (q.exec()) return true;
-  if (error) *error = esBloqueig(q.lastError()) ? kMissatgeBloqueig : q.lastError().text();
+  if (error) *error = textError(q.lastError(), QSqlDatabase());
   return false;
 }
 
 bool executar(QSqlDatabase db, const QString& sql, const QVariantList& valors, QString* error) {
   QSqlQuery q(db);
   if (!q.prepare(sql)) {
-    if (error) *error = q.lastError().text();
+    if (error) *error = textError(q.lastError(), db);
     return false;
   }
   return executar(q, valors, error);
 }
 
 bool consulta(QSqlQuery& q, const QString& sql, const QVariantList& valors, QString* error) {
-  if (!q.prepare(sql)) return falla(error, q.lastError().text());
+  if (!q.prepare(sql)) return falla(error, textError(q.lastError(), QSqlDatabase()));
   return executar(q, valors, error);
 }
 

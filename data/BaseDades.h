@@ -47,11 +47,20 @@ inline const QString kMissatgeBloqueig = QStringLiteral(
     "Una altra estació de treball està desant dades en aquest moment i no ha acabat a temps. "
     "No s'ha desat res: torneu-ho a provar.");
 
+inline const QString kMissatgeDiscPle =
+    QStringLiteral("No queda espai lliure al disc: no s'ha desat res.");
+inline const QString kMissatgeAccesDisc =
+    QStringLiteral("Error en l'accés a disc, operació avortada.");
+
 // A failure because another connection holds the lock.
 bool esBloqueig(const QSqlError& e);
 // The text of a failure, in the program's words for a lock, a read-only
 // database and a full disk.
 QString textError(const QSqlError& e, const QSqlDatabase& db);
+// A message as the user reads it: one that carries the engine's own text of
+// a full disk, a lock, a read-only file or a disk failure begins with the
+// program's words for it, the rest following. Any other text is returned as it is.
+QString textUsuari(const QString& text);
 
 // Text comparison of the engine the data come from: case- and accent-blind
 // ("f" = "F", "à" = "A"); the JET collation of text columns uses it.

@@ -488,8 +488,20 @@ void Subcomptes::acceptar() {
     accept();
     return;
   }
-  // Ready for the next subaccount.
+  // Ready for the next subaccount, which starts from the defaults of a new
+  // one: nothing of this one's customer or supplier data stays.
   netejarCamps();
+  for (QLineEdit* c : TxtFPag_) c->clear();
+  teDescompte_->clear();
+  tePP_->clear();
+  lbGrup_->clear();
+  activarDadesClient(false);
+  // The hint names the code just added as the last of its account.
+  if (!lbUltim_->isHidden()) {
+    const QString compte = subc_.left(3);
+    const QString ultim = SubcomptesLogica(ctx).ultimDelCompte(compte);
+    if (!ultim.isEmpty()) lbUltim_->setText(SubcomptesLogica::textUltim(compte, ultim));
+  }
   teSubcompte_->setText(SubcomptesLogica::seguentCodi(subc_));
   llargadaAnterior_ = static_cast<int>(teSubcompte_->text().size());
   codiComprovat_.clear();

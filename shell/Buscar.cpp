@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -66,6 +67,7 @@ class BuscarDialeg : public QDialog {
   void afegir();
   void editar();
   QString clauActual() const;
+  QStringList clausSenseFiltre() const;
   void tancarRegistre();
 
   ParametresBuscar p_;
@@ -200,6 +202,16 @@ bool BuscarDialeg::consultar(const QString& sql, const QVariantList& valors) {
   return true;
 }
 
+// The keys of the whole list, whatever the filter.
+QStringList BuscarDialeg::clausSenseFiltre() const {
+  QSqlQuery q(data::bd(p_.CamiTemp.isEmpty() ? data::kConnComptabilitat : p_.CamiTemp));
+  q.setForwardOnly(true);
+  QStringList claus;
+  if (!q.prepare(p_.SQL) || !data::executar(q, p_.valors)) return claus;
+  while (q.next()) claus << q.value(1).toString();
+  return claus;
+}
+
 void BuscarDialeg::refrescar() {
   QVariantList valors = p_.valors;
   valors << valorsFiltre_;
@@ -286,8 +298,28 @@ void BuscarDialeg::cancelar() {
 // a window set up by an earlier call would keep that call's record.
 void BuscarDialeg::afegir() {
   if (!registre_) return;
+  const QStringList abans = clausSenseFiltre();
   if (auto w = crearFinestraRegistre(p_.Formulari, this)) w->Engegar(true, QString());
   refrescar();
+  QString nova;
+  for (const QString& c : clausSenseFiltre())
+    if (!abans.contains(c)) nova = c;
+  if (nova.isEmpty()) return;
+  // The row just added is shown and chosen: a filter that leaves it out gives way.
+  const auto fila = [this, &nova] {
+    for (int i = 0; i < model_->rowCount(); ++i)
+      if (model_->data(model_->index(i, 1)).toString() == nova) return i;
+    return -1;
+  };
+  if (fila() < 0) {
+    const QSignalBlocker bloqueig(teBuscar_);
+    teBuscar_->clear();
+    filtre_.clear();
+    valorsFiltre_.clear();
+    estat().SqlFiltre.clear();
+    refrescar();
+  }
+  if (const int i = fila(); i >= 0) gdlTaula_->setCurrentIndex(model_->index(i, 1));
 }
 
 void BuscarDialeg::editar() {

@@ -157,21 +157,26 @@ void completarEsquema(QSqlDatabase db, const QString& taulaPropia,
 
 // Steps 1 to 6: the databases, the working company and its options. False on
 // any failure, with the state reached so far left as it is.
-bool obrirIDadesEmpresa(bool* empresaTrobada) {
+bool obrirIDadesEmpresa(bool* empresaTrobada, QString* motiu) {
   EstatTreball& e = estat();
   *empresaTrobada = false;
-  if (!data::obrir(data::kConnComptabilitat, e.CamiComptabilitat)) return false;
-  if (!data::obrir(data::kConnFacturacio, e.CamiFacturacio)) return false;
+  if (!data::obrir(data::kConnComptabilitat, e.CamiComptabilitat, motiu)) return false;
+  if (!data::obrir(data::kConnFacturacio, e.CamiFacturacio, motiu)) return false;
   completarEsquema(e.BDComptabilitat(), QStringLiteral("Pla"), data::crearEsquemaComptabilitat);
   completarEsquema(e.BDFacturacio(), QStringLiteral("Empreses"), data::crearEsquemaFacturacio);
   obrirTemporal();
+
+  // The options belong to the company read below: none is kept from the one before.
+  e.AmbCentresCost = false;
+  HabilitarCentresCost(false);
 
   e.Sql = QStringLiteral(
       "SELECT \"Nom\", \"DígitsComptabilitat\", \"DadesEmpresa\" FROM \"Empreses\" "
       "WHERE \"Empresa\" = ?");
   QSqlQuery q(e.BDFacturacio());
-  if (!q.prepare(e.Sql)) return false;
-  if (!data::executar(q, {e.Empresa})) return false;
+  if (!q.prepare(e.Sql))
+    return data::falla(motiu, data::textError(q.lastError(), e.BDFacturacio()));
+  if (!data::executar(q, {e.Empresa}, motiu)) return false;
   if (!q.next()) {
     e.NomEmpresa = kSenseEmpresa;
     return true;
@@ -187,8 +192,9 @@ bool obrirIDadesEmpresa(bool* empresaTrobada) {
 
   QSqlQuery o(e.BDComptabilitat());
   if (!o.prepare(QStringLiteral("SELECT \"CentreCost\" FROM \"Opcions\" WHERE \"Empresa\" = ?")))
-    return false;
-  if (!data::executar(o, {e.Empresa})) return false;
+    return data::falla(motiu, data::textError(o.lastError(), e.BDComptabilitat()));
+  if (!data::executar(o, {e.Empresa}, motiu)) return false;
+  // No row, or an empty field, reads as not set.
   if (o.next()) {
     e.AmbCentresCost = o.value(0).toBool();
     HabilitarCentresCost(e.AmbCentresCost);
@@ -196,10 +202,14 @@ bool obrirIDadesEmpresa(bool* empresaTrobada) {
   return true;
 }
 
-void estatErrorBasesDades() {
+void estatErrorBasesDades(const QString& motiu = QString()) {
   QApplication::beep();
+  // Books held by another workstation are no wrong choice: the box says so.
   Missatge(QMessageBox::Critical, QStringLiteral("Error de selecció de base de dades"),
-           QStringLiteral("S´ha d'escollir de nou la Base de Dades. Nom, camí o tipus incorrecte"));
+           motiu.startsWith(data::kMissatgeBloqueig)
+               ? motiu
+               : QStringLiteral(
+                     "S´ha d'escollir de nou la Base de Dades. Nom, camí o tipus incorrecte"));
   if (MDIPrincipal* m = MDIPrincipal::instancia()) {
     m->setArxiu(false);
     m->setMenusTreball(false);
@@ -241,8 +251,9 @@ void focusInicial(QWidget* finestra) {
 bool ObrirBasesDades() {
   EstatTreball& e = estat();
   bool trobada = false;
-  if (!obrirIDadesEmpresa(&trobada)) {
-    estatErrorBasesDades();
+  QString motiu;
+  if (!obrirIDadesEmpresa(&trobada, &motiu)) {
+    estatErrorBasesDades(motiu);
     return false;
   }
   PosarTitolIFons();
@@ -268,7 +279,10 @@ bool ObrirBasesDades() {
   return true;
 }
 
-void TancarFormularis() {
+namespace {
+
+// The open windows of the program but the main one, the MDI children first.
+QList<QPointer<QWidget>> finestresObertes() {
   QWidget* principal = FinestraPrincipal();
   QList<QPointer<QWidget>> obertes;
   if (auto* m = MDIPrincipal::instancia())
@@ -279,8 +293,23 @@ void TancarFormularis() {
     if (tipus != Qt::Window && tipus != Qt::Dialog && tipus != Qt::Tool) continue;
     obertes << w;
   }
-  for (const QPointer<QWidget>& w : obertes)
+  return obertes;
+}
+
+}  // namespace
+
+void TancarFormularis() {
+  for (const QPointer<QWidget>& w : finestresObertes())
     if (w) w->close();
+}
+
+bool TancarAltresFormularis(const QWidget* excepte) {
+  bool tancades = true;
+  for (const QPointer<QWidget>& w : finestresObertes()) {
+    if (!w || w == excepte || w->isAncestorOf(excepte)) continue;
+    if (!w->close()) tancades = false;
+  }
+  return tancades;
 }
 
 bool CarregarMoneda(QString* error) {

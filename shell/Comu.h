@@ -27,6 +27,9 @@ bool ObrirBasesDades();
 
 // Closes every window but the main one.
 void TancarFormularis();
+// Closes every window but the main one and `excepte` (with the frame it sits
+// in). False when one of them refused to close.
+bool TancarAltresFormularis(const QWidget* excepte);
 
 // Loads the row of Moneda into the working state; a table without rows
 // changes nothing. False (with the reason) when the table cannot be read.

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "shell/Cp1252.h"
+
 namespace {
 
 int gComptadorFitxers = 0;
@@ -114,6 +116,27 @@ bool llegirColor(const QString& text, uint32_t* color) {
   if (!ok || v < INT32_MIN || v > static_cast<qint64>(UINT32_MAX)) return false;
   *color = static_cast<uint32_t>(v < 0 ? v + (qint64(1) << 32) : v);
   return true;
+}
+
+QString refusCamiConfiguracio(const QString& cami) {
+  const QByteArray bytes = aCp1252(cami);
+  QString fora;
+  for (qsizetype i = 0; i < cami.size(); ++i)
+    if (bytes.at(i) == '?' && cami.at(i) != u'?' && !fora.contains(cami.at(i))) fora += cami.at(i);
+  if (!fora.isEmpty())
+    return QStringLiteral(
+               "El camí \"%1\" té caràcters que el fitxer de configuració no pot guardar (%2). "
+               "Trieu una carpeta el nom de la qual no els tingui.")
+        .arg(cami, fora);
+  constexpr int kMida = 250;
+  if (bytes.size() > kMida)
+    return QStringLiteral(
+               "El camí \"%1\" és massa llarg: té %2 caràcters i el fitxer de configuració només "
+               "en pot guardar %3. Trieu una carpeta amb un camí més curt.")
+        .arg(cami)
+        .arg(bytes.size())
+        .arg(kMida);
+  return QString();
 }
 
 QChar lletraModeEspecial() {

@@ -28,6 +28,10 @@ bool escriureRegistreConfig();
 // no writer loses fields that another one stored since.
 bool modificarRegistreConfig(const std::function<void(RegistreConfiguracio&)>& canvi);
 
+// Why a database path cannot be kept in the settings record (250 bytes of
+// Windows-1252 text), "" when it can.
+QString refusCamiConfiguracio(const QString& cami);
+
 // The start-up reading: paths, history flag, company, year and colours of the
 // working state from RegistreConfig.
 void aplicarRegistreAlEstat();

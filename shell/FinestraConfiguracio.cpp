@@ -124,6 +124,10 @@ QString refusAnyTreball(const QString& any, const QString& camiComptabilitat,
   bool digits = t.size() == 4;
   for (QChar c : t) digits = digits && c >= u'0' && c <= u'9';
   if (!digits) return QString::fromUtf8("L'any de treball és incorrecte.");
+  // The paths as they would be stored, once the history switch has run.
+  if (const auto camis = commutarHistoric(camiComptabilitat.trimmed(), camiFacturacio.trimmed()))
+    for (const QString& cami : {camis->comptabilitat, camis->facturacio})
+      if (const QString refus = refusCamiConfiguracio(cami); !refus.isEmpty()) return refus;
   return QString();
 }
 

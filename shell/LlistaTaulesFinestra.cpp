@@ -336,6 +336,11 @@ void LlistaTaules::esborrarEmpresa(int fila) {
     }
   }
 
+  // The working company's windows close first, as a change of company closes
+  // them, while what they may still save has a company to go under. One that
+  // stays open keeps the company.
+  const bool treball = empresa == e.Empresa;
+  if (treball && !TancarAltresFormularis(this)) return;
   {
     Rellotge rellotge;
     if (!llista::esborrarEmpresa(e.BDComptabilitat(), e.BDFacturacio(), empresa, &error)) {
@@ -343,8 +348,9 @@ void LlistaTaules::esborrarEmpresa(int fila) {
       return;
     }
   }
-  // Whichever company went, the program is left with none. The list lets go
-  // of its rows first: the databases are opened anew.
+  // Another company went: the working one and its windows stay as they are.
+  if (!treball) return;
+  // The list lets go of its rows first: the databases are opened anew.
   model_->clear();
   e.NomEmpresa = QStringLiteral("*");
   e.Empresa = 0;

@@ -2,8 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
+#include <QPointer>
 #include <QSpacerItem>
+
+#include "data/BaseDades.h"
 
 namespace {
 
@@ -21,12 +25,46 @@ QWidget* principal() {
   return nullptr;
 }
 
+// Places the box over the middle of `sobre` once it has its final size; a
+// box whose own parent is not shown yet would otherwise open where that
+// parent will be, at the top left of the screen.
+class Centrador : public QObject {
+ public:
+  explicit Centrador(QWidget* sobre) : sobre_(sobre) {}
+
+ protected:
+  bool eventFilter(QObject* objecte, QEvent* e) override {
+    if (e->type() == QEvent::Show && sobre_) {
+      auto* caixa = static_cast<QWidget*>(objecte);
+      const QRect r = sobre_->frameGeometry();
+      const QSize mida = caixa->frameGeometry().size();
+      caixa->move(r.x() + (r.width() - mida.width()) / 2, r.y() + (r.height() - mida.height()) / 2);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> sobre_;
+};
+
+// The window a box opens over: the caller's window when it shows, else the
+// main window; none (the screen's centre) before any is shown.
+QWidget* finestraSota(QWidget* pare) {
+  QWidget* w = pare ? pare->window() : nullptr;
+  if (!w || !w->isVisible()) w = principal();
+  return w && w->isVisible() ? w : nullptr;
+}
+
 }  // namespace
 
-int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& text,
+int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& textDonat,
              QMessageBox::StandardButtons botons, QWidget* pare) {
+  // Whichever path a failure took, the user reads its cause in Catalan first.
+  const QString text = data::textUsuari(textDonat);
   if (resposta()) return resposta()(titol, text);
   QMessageBox caixa(icona, titol, text, botons, pare ? pare : principal());
+  Centrador centrador(finestraSota(pare));
+  caixa.installEventFilter(&centrador);
   // The buttons speak Catalan whatever translations the system has.
   const struct {
     QMessageBox::StandardButton boto;

@@ -8,7 +8,9 @@
 
 // Shows a message box with the given icon, title, text and buttons, modal
 // over `pare` (the main window when null), and returns the button pressed
-// (a QMessageBox::StandardButton).
+// (a QMessageBox::StandardButton). A text that carries the database
+// engine's words for a full disk, a lock or a read-only file begins with the
+// program's own (data::textUsuari).
 int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& text,
              QMessageBox::StandardButtons botons = QMessageBox::Ok, QWidget* pare = nullptr);
 

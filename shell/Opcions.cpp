@@ -189,14 +189,15 @@ FilaOpcions Opcions::fila() const {
 void Opcions::acceptar() {
   const FilaOpcions f = fila();
   EstatTreball& e = estat();
-  e.AmbCentresCost = f.CentreCost;
-  HabilitarCentresCost(e.AmbCentresCost);
   QString error;
   if (!desarOpcions(e.BDComptabilitat(), e.Empresa, f, &error)) {
     Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
              QStringLiteral("ERROR IMPREVIST. \n\n(%1)").arg(error), QMessageBox::Ok, this);
     return;
   }
+  // The working state follows the row only once it is stored.
+  e.AmbCentresCost = f.CentreCost;
+  HabilitarCentresCost(e.AmbCentresCost);
   close();
 }
 

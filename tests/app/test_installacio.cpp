@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/Installacio.h"
@@ -38,6 +39,19 @@ TEST(Installacio, MakesANewFolderPrivateAndLeavesAnExistingOnesRights) {
     for (const QString& f : {kNomBDComptabilitat, kNomBDFacturacio, QStringLiteral("Temporal.mdb"),
                              QStringLiteral("Tessimor.Dat")})
       EXPECT_EQ(mode(d.filePath(f)), 0600u) << f.toStdString();
+  }
+}
+
+TEST(Installacio, RefusesAFolderWhoseBooksTheSettingsCouldNotNameAndMakesNothing) {
+  tessimor::test::assegurarAplicacio();
+  QTemporaryDir arrel;
+  const QString llarga = arrel.filePath(QString(250, u'a'));
+  for (const QString& carpeta : {llarga, arrel.filePath(QString::fromUtf8("llibres ő"))}) {
+    SCOPED_TRACE(carpeta.toStdString());
+    QString error;
+    EXPECT_FALSE(prepararCarpetaDades(carpeta, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("fitxer de configuració"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(carpeta));
   }
 }
 

@@ -124,6 +124,54 @@ TEST_F(Collacio, TransactionRollsBackUnlessCommitted) {
   EXPECT_EQ(data::valor(db, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
 }
 
+// A full disk, as a book that may grow no more shows it.
+TEST_F(Collacio, AFullDiskIsSaidInTheProgramsWordsWhicheverWayTheWriteWent) {
+  QSqlDatabase db = data::bd(kConn);
+  const int pagines = data::valor(db, QStringLiteral("PRAGMA page_count")).toInt();
+  ASSERT_TRUE(data::executar(db, QStringLiteral("PRAGMA max_page_count = %1").arg(pagines)));
+  const QString llarg(100000, u'x');
+  QString perSql, perConsulta;
+  EXPECT_FALSE(data::executar(db, QStringLiteral("INSERT INTO t VALUES (?)"), {llarg}, &perSql));
+  QSqlQuery q(db);
+  EXPECT_FALSE(
+      data::consulta(q, QStringLiteral("INSERT INTO t VALUES (?)"), {llarg}, &perConsulta));
+  for (const QString& e : {perSql, perConsulta}) {
+    EXPECT_EQ(e, data::kMissatgeDiscPle);
+    EXPECT_EQ(data::textUsuari(e), e);
+  }
+}
+
+TEST(TextUsuari, TheEnginesWordsForAKnownCauseComeAfterTheProgramsOwn) {
+  const struct {
+    const char* text;
+    const QString* causa;  // null: the text is left as it is
+  } casos[] = {
+      {"ERROR IMPREVIST. \n\n(database or disk is full Unable to fetch row)",
+       &data::kMissatgeDiscPle},
+      {"database is locked Unable to execute statement", &data::kMissatgeBloqueig},
+      {"(6 : database table is locked)", &data::kMissatgeBloqueig},
+      {"disk I/O error", &data::kMissatgeAccesDisc},
+      {"attempt to write a readonly database", nullptr},
+      {"UNIQUE constraint failed: Pla.Codi", nullptr},
+      {"Aquest compte o subcompte ja existeix.", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    const QString r = data::textUsuari(text);
+    if (!c.causa) {
+      if (text.contains(QLatin1String("readonly")))
+        EXPECT_TRUE(r.startsWith(QStringLiteral("La base de dades només es pot llegir")));
+      else
+        EXPECT_EQ(r, text);
+      continue;
+    }
+    EXPECT_EQ(r, *c.causa + QStringLiteral("\n\n") + text);
+    // Said once: a text that begins with the cause already stays.
+    EXPECT_EQ(data::textUsuari(r), r);
+  }
+}
+
 TEST(DataSql, IsTheIsoTextOfTheDate) {
   for (const QDate& d : {QDate(2026, 1, 2), QDate(2026, 12, 31), QDate(1, 1, 1), QDate(999, 7, 9),
                          QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 3, 4)})

@@ -127,8 +127,9 @@ TEST_F(FinestresTest, AddingACustomerThenTheNextCode) {
   EXPECT_EQ(codi->text(), "4300001");
   EXPECT_FALSE(codi->isReadOnly());
   EXPECT_EQ(caixa(&w, "teDescripcio")->text(), "");
-  // The payment form stays until the next code check.
-  EXPECT_EQ(caixa(&w, "TxtFPag(0)")->text(), "03");
+  // The next subaccount starts from the defaults, not from this customer.
+  EXPECT_EQ(caixa(&w, "TxtFPag(0)")->text(), "");
+  EXPECT_FALSE(caixa(&w, "TxtFPag(0)")->isEnabled());
 
   // "Acceptar" straight from the code box checks the code itself.
   caixa(&w, "teDescripcio")->setText("client u");

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 #include "data/BaseDades.h"
+#include "masters/Subcomptes.h"
 #include "masters/SubcomptesLogica.h"
 #include "shell/Estat.h"
+#include "shell/Missatges.h"
+#include "tests/support/AvisosQt.h"
 #include "tests/support/Fixtures.h"
 
 using namespace masters;
@@ -384,6 +390,67 @@ TEST_F(SubcomptesTest, SupplierDueItemsArePayablesJoinedToSupplierInvoices) {
   const std::vector<Venciment> v = logica().venciments("4000001");
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].import, "300,00");
+}
+
+// The window: each new subaccount after a save starts afresh, and the hint
+// counts the one just added.
+TEST_F(SubcomptesTest, TheNextNewSubaccountStartsFromTheDefaultsAndTheHintCountsTheLastAdded) {
+  tessimor::test::AvisosQt avisosQt;
+  QStringList avisos;
+  setRespostesMissatge([&avisos](const QString&, const QString& text) {
+    avisos << text;
+    return int(QMessageBox::Ok);
+  });
+  afegirCompte(QStringLiteral("5720000"), QStringLiteral("BANC"));
+  Subcomptes w;
+  w.preparar(true, QString());
+  w.show();
+  const auto caixa = [&w](const char* nom) {
+    return w.findChild<QLineEdit*>(QString::fromLatin1(nom));
+  };
+  auto* ultim = w.findChild<QLabel*>(QStringLiteral("lbUltim"));
+
+  // A customer with its own payment form, discount and prompt payment.
+  caixa("teSubcompte")->setText(QStringLiteral("4300001"));
+  w.comprovarCodi();
+  caixa("teDescripcio")->setText(QStringLiteral("client u"));
+  const char* forma[6] = {"03", "030", "030", "05", "00", "00"};
+  for (int i = 0; i < 6; ++i)
+    caixa(QStringLiteral("TxtFPag(%1)").arg(i).toLatin1().constData())->setText(forma[i]);
+  caixa("teDescompte")->setText(QStringLiteral("5"));
+  caixa("tePP")->setText(QStringLiteral("2"));
+  w.acceptar();
+  ASSERT_EQ(client(4300001).value("FormaPagament").toString(), "03030030050000");
+  ASSERT_EQ(caixa("teSubcompte")->text(), "4300002");
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(caixa(QStringLiteral("TxtFPag(%1)").arg(i).toLatin1().constData())->text(), "");
+  EXPECT_EQ(caixa("teDescompte")->text(), "");
+  EXPECT_EQ(caixa("tePP")->text(), "");
+  EXPECT_FALSE(caixa("teNIF")->isEnabled());
+
+  // The next customer, accepted straight away, gets the form of a new one.
+  caixa("teDescripcio")->setText(QStringLiteral("client dos"));
+  w.acceptar();
+  const QVariantMap dos = client(4300002);
+  EXPECT_EQ(dos.value("FormaPagament").toString(), "01000000000000");
+  EXPECT_EQ(dos.value("%Descompte").toInt(), 0);
+  EXPECT_EQ(dos.value("%PagAvançat").toInt(), 0);
+
+  // Another kind of code after a customer shows no payment form.
+  caixa("teSubcompte")->clear();
+  QTest::keyClicks(caixa("teSubcompte"), "572");
+  EXPECT_EQ(ultim->text(), "Ultim del compte 572 --> 5720000");
+  QTest::keyClicks(caixa("teSubcompte"), "0001");
+  w.comprovarCodi();
+  EXPECT_EQ(caixa("TxtFPag(0)")->text(), "");
+  caixa("teDescripcio")->setText(QStringLiteral("banc u"));
+  w.acceptar();
+  EXPECT_EQ(caixa("teSubcompte")->text(), "5720002");
+  EXPECT_FALSE(ultim->isHidden());
+  EXPECT_EQ(ultim->text(), "Ultim del compte 572 --> 5720001");
+  EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+  w.cancelar();
+  setRespostesMissatge({});
 }
 
 }  // namespace

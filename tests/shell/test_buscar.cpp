@@ -227,3 +227,56 @@ TEST_F(BuscarTest, AQueryWithoutWhereShowsTheWholeList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The standard-text lookup as the journal opens it, over the real record window.
+TEST_F(BuscarTest, ARowAddedIsShownAndChosenWhateverTheFilter) {
+  ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("INSERT INTO \"Conceptes\" "
+                                                             "(\"Concepte\") VALUES ('COBRAMENT'), "
+                                                             "('PAGAMENT')")));
+  ParametresBuscar p;
+  p.SQL = QStringLiteral(
+      "SELECT \"Codi\" AS \"KK\", \"Concepte\", \"Codi\" FROM \"Conceptes\" WHERE "
+      "\"Concepte\" > ''");
+  p.Ordre = QStringLiteral("Concepte");
+  p.Mida1 = 5000;
+  p.Titol = QStringLiteral("Buscar conceptes");
+  p.Formulari = QStringLiteral("Conceptes");
+  struct Cas {
+    const char* busca;
+    const char* text;
+    QStringList abans, despres;
+    QString cerca;
+  } casos[] = {
+      // A filter that leaves the new text out gives way to the whole list.
+      {"VENDA", "lloguer", {}, {"COBRAMENT", "LLOGUER", "PAGAMENT"}, ""},
+      {"PAG", "nou text", {"PAGAMENT"}, {"COBRAMENT", "LLOGUER", "NOU TEXT", "PAGAMENT"}, ""},
+      // One that takes it in stays.
+      {"NOU", "nou preu", {"NOU TEXT"}, {"NOU PREU", "NOU TEXT"}, "NOU"},
+  };
+  for (const Cas& c : casos) {
+    SCOPED_TRACE(c.text);
+    p.Busca = QString::fromLatin1(c.busca);
+    QStringList abans, despres;
+    QString actual, cercaDespres;
+    quanModal([&](QWidget* w) {
+      abans = claus(w);
+      quanModal([&](QWidget* r) {
+        r->findChild<QLineEdit*>(QStringLiteral("teDescripcio"))->setText(c.text);
+        QTest::mouseClick(r->findChild<QPushButton*>(QStringLiteral("btAceptar")), Qt::LeftButton);
+      });
+      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btAfegir")), Qt::LeftButton);
+      despres = claus(w);
+      cercaDespres = cerca(w)->text();
+      QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btInserir")), Qt::LeftButton);
+    });
+    actual = Buscar(p);
+    EXPECT_EQ(abans, c.abans);
+    EXPECT_EQ(despres, c.despres);
+    EXPECT_EQ(cercaDespres, c.cerca);
+    EXPECT_EQ(actual, QString::fromLatin1(c.text).toUpper());
+  }
+}
+
+}  // namespace

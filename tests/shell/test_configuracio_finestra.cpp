@@ -78,6 +78,32 @@ TEST(HistoricConfiguracio, YearAndPathsAreChecked) {
     EXPECT_EQ(refusAnyTreball(QString::fromUtf8(any), c, f, true), anyIncorrecte) << any;
 }
 
+TEST(HistoricConfiguracio, PathsTheSettingsCannotHoldAreRefusedSayingWhy) {
+  const QString f = QStringLiteral("/d/Veltara.mdb");
+  // 250 bytes fit; one more does not, nor does a history twin that grows past them.
+  const QString justa = u'/' + QString(236, u'a') + QStringLiteral("/Tessimor.mdb");
+  ASSERT_EQ(justa.size(), 250);
+  EXPECT_EQ(refusAnyTreball(QStringLiteral("2026"), justa, f, true), QString());
+  const QString llarga = u'/' + QString(237, u'a') + QStringLiteral("/Tessimor.mdb");
+  const QString refusLlarga = refusAnyTreball(QStringLiteral("2026"), llarga, f, true);
+  EXPECT_TRUE(refusLlarga.contains(QStringLiteral("massa llarg"))) << refusLlarga.toStdString();
+  EXPECT_TRUE(refusLlarga.contains(QStringLiteral("251")));
+  const QString carpeta = u'/' + QString(230, u'a') + u'/';
+  EXPECT_FALSE(refusAnyTreball(QStringLiteral("2026"), carpeta + kHistoricComptabilitat,
+                               carpeta + QStringLiteral("Veltara.mdb"), true)
+                   .isEmpty());
+  // Windows-1252 holds "çàé€" but neither "ő" nor "日".
+  EXPECT_EQ(
+      refusAnyTreball(QStringLiteral("2026"), QString::fromUtf8("/d/Comptes çàé€/T.mdb"), f, true),
+      QString());
+  const QString refusLletra =
+      refusAnyTreball(QStringLiteral("2026"), QString::fromUtf8("/d/Kőrös 日本/T.mdb"), f, true);
+  EXPECT_TRUE(refusLletra.contains(QString::fromUtf8("(ő日本)"))) << refusLletra.toStdString();
+  EXPECT_FALSE(refusAnyTreball(QStringLiteral("2026"), QStringLiteral("/d/T.mdb"),
+                               QString::fromUtf8("/d/ő/Veltara.mdb"), true)
+                   .isEmpty());
+}
+
 class ConfiguracioTest : public tessimor::test::BaseDadesTest {
  protected:
   void SetUp() override {

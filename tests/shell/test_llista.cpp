@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -451,23 +452,44 @@ TEST_F(FinestraLlistaTest, ACompanyWithAPasswordIsDeletedOnlyWithIt) {
   esperarFiles(1, 1);
   EXPECT_EQ(estat().Empresa, 2);
 
-  // The right one deletes it, and the program is left with no company.
+  // The right one deletes it; another company than the working one goes
+  // without touching the working one or its windows.
+  QPointer<LlistaTaules> centres = obrir(QStringLiteral("&Centres de Cost"));
+  ASSERT_TRUE(centres->isVisible());
   clau = QStringLiteral("secret");
   respostes_ = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
   w->executarBoto(QStringLiteral("Esborrar"));
   esperarFiles(0, 1);
   EXPECT_EQ(files(w), 1);
-  EXPECT_EQ(estat().Empresa, 0);
-  EXPECT_EQ(estat().NomEmpresa, QStringLiteral("*"));
+  EXPECT_EQ(estat().Empresa, 2);
+  EXPECT_TRUE(centres->isVisible());
 
-  // A company without a password is not asked for one.
+  // A window of the working company that will not close keeps the company.
+  {
+    struct Tossuda : QWidget {
+      void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    } tossuda;
+    tossuda.show();
+    triarFila(w, 0);
+    respostes_ = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
+    w->executarBoto(QStringLiteral("Esborrar"));
+    esperarFiles(0, 1);
+    EXPECT_EQ(estat().Empresa, 2);
+  }
+
+  // The working company's windows close before it goes (a company without a
+  // password is not asked for one), and the program is left with no company.
   demanades.clear();
   triarFila(w, 0);
   respostes_ = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
   w->executarBoto(QStringLiteral("Esborrar"));
   EXPECT_TRUE(demanades.isEmpty());
   esperarFiles(0, 0);
+  EXPECT_FALSE(centres && centres->isVisible());
+  EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(files(w), 0);
+  EXPECT_EQ(estat().Empresa, 0);
+  EXPECT_EQ(estat().NomEmpresa, QStringLiteral("*"));
   // An empty list deletes nothing and asks nothing.
   missatges_.clear();
   w->executarBoto(QStringLiteral("Esborrar"));

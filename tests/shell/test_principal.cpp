@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -378,6 +379,42 @@ TEST_F(Principal, WorkingCompanyGivesCaptionMenusCurrencyAndPassword) {
   EXPECT_EQ(w->area()->color(), espai);
 }
 
+TEST_F(Principal, MessageBoxesOpenOverTheMainWindow) {
+  crearEmpresa(1, QStringLiteral("UNA"), 7, false);
+  MDIPrincipal* w = carregar();
+  w->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* filla = new QWidget;
+  filla->setWindowTitle(QStringLiteral("Filla"));
+  MostrarFilla(filla);
+  auto* caixa = new QLineEdit(filla);
+  // A window being prepared, not shown yet.
+  QDialog amagada;
+  amagada.resize(200, 100);
+  setRespostesMissatge({});
+  // From the program's logic (no window given), from a control of a child
+  // window and from a window that is not shown yet.
+  for (QWidget* pare : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(caixa),
+                        static_cast<QWidget*>(&amagada)}) {
+    SCOPED_TRACE(pare ? pare->metaObject()->className() : "no window");
+    QRect lloc;
+    QWidget* pareCaixa = nullptr;
+    QTimer::singleShot(50, [&] {
+      if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        lloc = m->frameGeometry();
+        pareCaixa = m->parentWidget();
+        m->done(QMessageBox::Ok);
+      }
+    });
+    Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), QStringLiteral("Prova"),
+             QMessageBox::Ok, pare);
+    ASSERT_TRUE(lloc.isValid());
+    EXPECT_TRUE(pareCaixa);
+    EXPECT_LE(qAbs(lloc.center().x() - w->frameGeometry().center().x()), 2);
+    EXPECT_LE(qAbs(lloc.center().y() - w->frameGeometry().center().y()), 2);
+  }
+}
+
 TEST_F(Principal, HistoryDatabasesShowTheirTagOnDarkRed) {
   crearEmpresa(1, QStringLiteral("ARXIU"), 7, false);
   estat().Historic = u'S';
@@ -439,6 +476,53 @@ TEST_F(Principal, CompanyFieldsAndOptionsAsOpeningAndActivationReadThem) {
   EXPECT_EQ(estat().DigitsComptabilitat, 7);
   EXPECT_EQ(estat().DadesEmpresa, 4);
   EXPECT_EQ(estat().MonedaTreball, QString());
+}
+
+TEST_F(Principal, ACompanyWithoutAnOptionsRowKeepsNoOptionOfTheOneBefore) {
+  crearEmpresa(2, QStringLiteral("NOVA"), 7, false);
+  crearEmpresa(1, QStringLiteral("AMB CENTRES"), 7, false);
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("INSERT INTO \"Opcions\" (\"Empresa\", \"CentreCost\") "
+                                            "VALUES (1, 1)")));
+  carregar();
+  ASSERT_TRUE(estat().AmbCentresCost);
+  ASSERT_TRUE(actiu(QStringLiteral("&Centres de Cost")));
+  // Company 2 has no row; a company that is not found has none either.
+  for (int empresa : {2, 1, 9}) {
+    SCOPED_TRACE(empresa);
+    estat().Empresa = empresa;
+    ASSERT_TRUE(ObrirBasesDades());
+    EXPECT_EQ(estat().AmbCentresCost, empresa == 1);
+    EXPECT_EQ(actiu(QStringLiteral("&Centres de Cost")), empresa == 1);
+    EXPECT_EQ(actiu(QStringLiteral("&Resums per Centres de Cost")), empresa == 1);
+  }
+}
+
+TEST_F(Principal, BooksHeldByAnotherWorkstationPastTheWaitSaySo) {
+  crearEmpresa(1, QStringLiteral("UNA"), 7, false);
+  carregar();
+  missatges_.clear();
+  // Another workstation in the middle of its commit: nobody may read.
+  const QString altra = QStringLiteral("altraEstacio");
+  ASSERT_TRUE(data::obrir(altra, estat().CamiComptabilitat));
+  ASSERT_TRUE(data::executar(data::bd(altra), QStringLiteral("BEGIN EXCLUSIVE")));
+  EXPECT_FALSE(ObrirBasesDades());
+  data::executar(data::bd(altra), QStringLiteral("ROLLBACK"));
+  data::tancar(altra);
+  ASSERT_EQ(missatges_.size(), 1u);
+  EXPECT_TRUE(missatges_[0].text.startsWith(data::kMissatgeBloqueig))
+      << missatges_[0].text.toStdString();
+  EXPECT_FALSE(missatges_[0].text.contains(QStringLiteral("database is locked")));
+  // Once it has let go, the books open again.
+  EXPECT_TRUE(ObrirBasesDades());
+}
+
+// A failure said by any window: the engine's words for its cause follow the program's.
+TEST_F(Principal, EveryMessageNamesAKnownFailureInTheProgramsWordsFirst) {
+  Missatge(QMessageBox::Critical, QStringLiteral("Tessimor"),
+           QStringLiteral("ERROR IMPREVIST. \n\n(database or disk is full Unable to fetch row)"));
+  ASSERT_EQ(missatges_.size(), 1u);
+  EXPECT_TRUE(missatges_[0].text.startsWith(data::kMissatgeDiscPle));
 }
 
 TEST_F(Principal, StoredCompanyThatNoLongerExistsOpensTheChooser) {
@@ -616,6 +700,10 @@ const QStringList kSenseGuarda = {"Control de &Cartera",
 
 TEST_F(Principal, EveryCommandOpensItsWindowAndTheBusyFlagStopsTheGuardedOnes) {
   crearEmpresa(1, QStringLiteral("UNA"), 7, false);
+  // With cost centres, so that their commands are enabled too.
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("INSERT INTO \"Opcions\" (\"Empresa\", \"CentreCost\") "
+                                            "VALUES (1, 1)")));
   carregar();
   for (bool ocupat : {true, false}) {
     for (const CasOrdre& c : kOrdres) {
