@@ -1,6 +1,7 @@
 #include "invoices/InformesFactures.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -105,8 +106,12 @@ InformesFactures::InformesFactures(QWidget* pare) : QWidget(pare) {
   obDesglos_[1]->setObjectName(QStringLiteral("obDesglòs(1)"));
   g->addWidget(obDesglos_[0], 3, 3, 1, 2);
   g->addWidget(obDesglos_[1], 4, 3, 1, 2);
-  for (QRadioButton* b : obDesglos_)
+  // A group of their own: the refusal puts the choice back on the first.
+  auto* desglos = new QButtonGroup(this);
+  for (QRadioButton* b : obDesglos_) {
+    desglos->addButton(b);
     connect(b, &QRadioButton::clicked, this, [this] { desglosCanviat(); });
+  }
   Label6_ = new QLabel(QStringLiteral("Saldo Mínim"), this);
   Label6_->setObjectName(QStringLiteral("Label6"));
   g->addWidget(Label6_, 5, 3);
@@ -253,7 +258,7 @@ void InformesFactures::desglosCanviat() {
   if (!obDesglos_[1]->isChecked() || !ckResumIVA_->isChecked()) return;
   QApplication::beep();
   Missatge(QMessageBox::Information, kTitolMissatge,
-           QStringLiteral("No es pot fer un llistat d'IVA ") + obDesglos_[1]->text().toLower() +
+           QStringLiteral("No es pot fer un llistat d'IVA ") + QString(obDesglos_[1]->text()).remove(u'&').toLower() +
                QLatin1Char('.'),
            QMessageBox::Ok, this);
   obDesglos_[0]->setChecked(true);

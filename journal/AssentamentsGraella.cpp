@@ -44,6 +44,10 @@ int indexBuscar(int columna) {
 }
 
 bool esFacturaTecleig(const QString& tipus) { return tipus == QLatin1String("F"); }
+
+// The bases of an invoice, whose distributions the invoice window numbers 1 to 3.
+constexpr int32_t kBasesFactura = 3;
+
 bool esFactura(const QString& tipus) {
   return tipus.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
 }
@@ -477,8 +481,9 @@ void Assentaments::tancarEditor(bool comprovar) {
 int32_t Assentaments::numeroDistribucio(int fila) {
   double v = 0;
   if (!llegirImport(cela(fila, kColNumeroCC), &v) || cela(fila, kColNumeroCC).trimmed().isEmpty()) {
-    // One above every number in use, so that no two lines share one.
-    int32_t maxim = repartiments_.maxim();
+    // One above every number in use, so that no two lines share one; 1 to 3
+    // stay for the three bases of an invoice the entry may yet be given.
+    int32_t maxim = qMax(repartiments_.maxim(), kBasesFactura);
     for (int f = 1; f < files(); ++f) {
       double n = 0;
       if (llegirImport(cela(f, kColNumeroCC), &n)) maxim = qMax(maxim, static_cast<int32_t>(n));

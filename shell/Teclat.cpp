@@ -130,9 +130,9 @@ QList<Rotul> rotuls(QWidget* finestra) {
     if (!finestraNostra(w->window()) && w->window() != finestra) continue;
     const QList<QWidget*> pagines = paginesDe(w, finestra);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      auto* eina = qobject_cast<QToolButton*>(b);
-      if (eina && eina->defaultAction()) continue;
-      if (b->text().isEmpty()) continue;
+      // A tool button is pressed through its own handling (a command, a
+      // type button that follows the window's rules): it keeps what it has.
+      if (qobject_cast<QToolButton*>(b) || b->text().isEmpty()) continue;
       r.push_back({b, [b] { return b->text(); }, [b](const QString& t) { b->setText(t); },
                    pagines});
     } else if (auto* l = qobject_cast<QLabel*>(w)) {

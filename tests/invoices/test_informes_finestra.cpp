@@ -142,6 +142,7 @@ TEST_F(FinestraInformes, VatBookPrintsPerInvoiceWithTheSummaryFields) {
   EXPECT_EQ(missatges_[0], QStringLiteral("Tessimor|No es pot fer un llistat d'IVA acumulat per "
                                           "clients."));
   EXPECT_TRUE(fill<QRadioButton>(v.get(), "obDesglòs(0)")->isChecked());
+  EXPECT_FALSE(fill<QRadioButton>(v.get(), "obDesglòs(1)")->isChecked());
   v->acceptar();
   const informes::Impressio& imp = informes::darreraImpressio();
   EXPECT_EQ(imp.fitxer, QStringLiteral("facturesclientsiva.rpt"));

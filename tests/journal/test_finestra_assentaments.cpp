@@ -400,14 +400,14 @@ TEST_F(FinestraAssentaments, DistributionsBelongToTheirWindowAndLinesNeverShareO
   graella()->setFocus();
   teclejar(QStringLiteral("6000001\n80\n\nLLUM\n\n\n"));
   ASSERT_EQ(peticions.size(), 1);
-  EXPECT_EQ(peticions[0].Row, 1);
+  EXPECT_EQ(peticions[0].Row, 4);  // 1 to 3 stay for an invoice's bases
   EXPECT_EQ(peticions[0].Subc, QStringLiteral("6000001"));
   EXPECT_EQ(peticions[0].Descripcio, QStringLiteral("TITOL 6000001"));
   EXPECT_DOUBLE_EQ(peticions[0].Impo, 80);
   EXPECT_EQ(peticions[0].dat, QDate(2026, 9, 10));
   // A credit on a "5" subaccount is numbered but opens no window.
   teclejar(QStringLiteral("5720001\n\n80\n"));
-  EXPECT_EQ(w->cela(2, kColNumeroCC), QStringLiteral("2"));
+  EXPECT_EQ(w->cela(2, kColNumeroCC), QStringLiteral("5"));
   EXPECT_EQ(peticions.size(), 1);
 
   // Line 1 copied and pasted through the line menu: the copy gets a
@@ -426,8 +426,8 @@ TEST_F(FinestraAssentaments, DistributionsBelongToTheirWindowAndLinesNeverShareO
   menu(2, 4);  // &Enganxar
   ASSERT_EQ(w->files(), 4);
   EXPECT_EQ(w->cela(2, kColSubcompte), QStringLiteral("6000001"));
-  EXPECT_EQ(w->cela(2, kColNumeroCC), QStringLiteral("3"));
-  EXPECT_EQ(w->repartiments().files(3).size(), 1);
+  EXPECT_EQ(w->cela(2, kColNumeroCC), QStringLiteral("6"));
+  EXPECT_EQ(w->repartiments().files(6).size(), 1);
   EXPECT_EQ(w->cela(3, kColAp), QStringLiteral("3"));
   QApplication::setActiveWindow(w);
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -1100,6 +1100,26 @@ TEST_F(FinestraAssentamentsFactura, AnAcceptedInvoiceKeepsTheEntrysOtherLines) {
   EXPECT_EQ(subcomptes(), QStringLiteral("1:4300001 2:7000001 3:6000001 4:5720001 5:"));
   EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
   EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+}
+
+// The invoice window spreads its bases under distributions 1 to 3: a line
+// typed in an invoice entry never takes one of them.
+TEST_F(FinestraAssentamentsFactura, ATypedLineLeavesTheInvoicesDistributionNumbersFree) {
+  estat().AmbCentresCost = true;
+  QList<PeticioEntradaCC> repartides;
+  registrarEntradaCC([&](QWidget*, RepartimentsAssentament& r, const PeticioEntradaCC& p) {
+    repartides << p;
+    r.posar(p.Row, {{QStringLiteral("CC1"), p.Subc, {}, 100, p.Impo, p.dat}});
+  });
+  resposta = QMessageBox::No;
+  obrir();
+  dataBox()->setText(QStringLiteral("10/03/26"));
+  graella()->setFocus();
+  teclejar(QStringLiteral("4300001\n\n\nFRA\n\n\n6000001\n5\n\nCOMISSIO\n\n\n"));
+  ASSERT_EQ(w->cela(2, kColSubcompte), QStringLiteral("6000001"));
+  ASSERT_EQ(repartides.size(), 1);
+  EXPECT_GT(repartides[0].Row, 3);
+  EXPECT_EQ(w->cela(2, kColNumeroCC), QString::number(repartides[0].Row));
 }
 
 // Enter on an invoice entry's code opens its invoice window again, as typing

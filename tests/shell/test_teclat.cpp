@@ -419,8 +419,7 @@ namespace {
 QList<QWidget*> controlsAmbRotul(QWidget* w) {
   QList<QWidget*> r;
   for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-    auto* eina = qobject_cast<QToolButton*>(b);
-    if ((eina && eina->defaultAction()) || b->objectName().startsWith(QLatin1String("qt_")))
+    if (qobject_cast<QToolButton*>(b) || b->objectName().startsWith(QLatin1String("qt_")))
       continue;
     if (!b->isVisibleTo(w) || !b->isEnabled()) continue;
     bool lletra = false;
@@ -491,6 +490,13 @@ TEST_F(Teclat, EveryChildWindowHasOneMnemonicAControlAndKeepsItsLettersFromTheMe
       EXPECT_TRUE(sobre.isAccepted()) << text.toStdString();
     }
     EXPECT_FALSE(menuObert());
+    // Tool buttons follow their own handling: the journal's type buttons
+    // change the type only through its rules, never by a letter of theirs.
+    for (QToolButton* b : w->findChildren<QToolButton*>()) {
+      if (b->objectName().startsWith(QLatin1String("obTipusAss"))) {
+        EXPECT_FALSE(b->text().contains(u'&')) << b->text().toStdString();
+      }
+    }
     principal_->area()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
