@@ -105,6 +105,12 @@ class ModelResultat : public QSqlQueryModel {
   QVector<int> tipus;  // of each column
 
   QVariant data(const QModelIndex& index, int rol) const override {
+    if (rol == Qt::TextAlignmentRole) {
+      const int t = tipus.value(index.column(), kTipusAltre);
+      const bool numero = t == kTipusEnter || t == kTipusLlarg || t == kTipusSimple ||
+                          t == kTipusDoble;
+      return QVariant::fromValue(Qt::AlignVCenter | (numero ? Qt::AlignRight : Qt::AlignLeft));
+    }
     QVariant v = QSqlQueryModel::data(index, rol);
     if (rol != Qt::DisplayRole || v.isNull()) return v;
     return textValor(v, tipus.value(index.column(), kTipusAltre));

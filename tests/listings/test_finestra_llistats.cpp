@@ -264,8 +264,23 @@ TEST_F(FinestraLlistatsTest, ListingShowsTheCompanysOfficialRowsPreviewsAndSaves
       data::valor(comptabilitat(), QStringLiteral("SELECT COUNT(*) FROM \"Apunts\""), {}).toInt(),
       5);
 
-  // Hiding grid columns leaves the drawn listing whole.
+  // Figures stand right-aligned in the grid, texts left.
   auto* g = w<QTableView>("dbGrid");
+  int vistes = 0;
+  for (int c = 0; c < g->model()->columnCount(); ++c) {
+    const QString camp = g->model()->headerData(c, Qt::Horizontal).toString();
+    const auto alineacio =
+        g->model()->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    if (camp.endsWith(QLatin1String("Deure"))) {
+      EXPECT_TRUE(alineacio & Qt::AlignRight) << camp.toStdString();
+      ++vistes;
+    } else if (camp.endsWith(QLatin1String("Concepte"))) {
+      EXPECT_TRUE(alineacio & Qt::AlignLeft) << camp.toStdString();
+      ++vistes;
+    }
+  }
+  EXPECT_EQ(vistes, 2);
+  // Hiding grid columns leaves the drawn listing whole.
   g->selectColumn(1);
   QTest::keyClick(g, Qt::Key_Delete);
   EXPECT_TRUE(g->isColumnHidden(1));
