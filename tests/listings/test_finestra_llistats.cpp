@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <initializer_list>
 
 #include "data/BaseDades.h"
 #include "listings/ImpressioLlistat.h"
@@ -113,6 +114,15 @@ class FinestraLlistatsTest : public tessimor::test::BaseDadesTest {
     ASSERT_EQ(trobats.size(), 1) << item.toStdString();
     l->setCurrentItem(trobats.first());
   }
+  // The journal lines' table with `camps` chosen, on to the order step.
+  void campsApunts(std::initializer_list<const char*> camps) {
+    triarTaula(QStringLiteral("ASSENTAMENTS"));
+    for (const char* c : camps) {
+      triar("llCampsTriar", QString::fromLatin1(c));
+      clic("btAfe");
+    }
+    clic("btSeguent(0)");
+  }
   void combo(const QString& nom, const QString& text) {
     auto* cb = w<QComboBox>(nom);
     cb->showPopup();
@@ -145,12 +155,7 @@ class FinestraLlistatsTest : public tessimor::test::BaseDadesTest {
 
   // Apunts: Subcompte grouped, Concepte and Deure listed, Deure above a parameter.
   void llistatAmbParametre() {
-    triarTaula(QStringLiteral("ASSENTAMENTS"));
-    for (const char* c : {"Apunts.Subcompte", "Apunts.Concepte", "Apunts.Deure"}) {
-      triar("llCampsTriar", QString::fromLatin1(c));
-      clic("btAfe");
-    }
-    clic("btSeguent(0)");
+    campsApunts({"Apunts.Subcompte", "Apunts.Concepte", "Apunts.Deure"});
     ASSERT_EQ(frontal(), u"frTaules(1)");
     triar("llCampsA", "Apunts.Subcompte");
     clic("btAfeA");
@@ -570,12 +575,7 @@ TEST_F(FinestraLlistatsTest, TheGridShowsValuesAsTheListingPrintsThem) {
                                {c.assentament, QString::fromLatin1(c.data), c.deure}));
   ImprimirTaules t;
   finestra = &t;
-  triarTaula(QStringLiteral("ASSENTAMENTS"));
-  for (const char* camp : {"Apunts.Assentament", "Apunts.Data", "Apunts.Deure"}) {
-    triar("llCampsTriar", QString::fromLatin1(camp));
-    clic("btAfe");
-  }
-  clic("btSeguent(0)");
+  campsApunts({"Apunts.Assentament", "Apunts.Data", "Apunts.Deure"});
   combo("cbOrdre(0)", "Apunts.Assentament");
   clic("btSeguent(1)");
   combo("cbCampC(0)", "Apunts.Assentament");
@@ -594,12 +594,7 @@ TEST_F(FinestraLlistatsTest, TheGridShowsValuesAsTheListingPrintsThem) {
 TEST_F(FinestraLlistatsTest, FilterCombosAndTheParameterBoxShowTheirTextsWhole) {
   ImprimirTaules t;
   finestra = &t;
-  triarTaula(QStringLiteral("ASSENTAMENTS"));
-  for (const char* camp : {"Apunts.Subcompte", "Apunts.Contrapartida", "Apunts.TipusAssentament"}) {
-    triar("llCampsTriar", QString::fromLatin1(camp));
-    clic("btAfe");
-  }
-  clic("btSeguent(0)");
+  campsApunts({"Apunts.Subcompte", "Apunts.Contrapartida", "Apunts.TipusAssentament"});
   clic("btSeguent(1)");
   t.show();
   QCoreApplication::processEvents();
@@ -694,12 +689,7 @@ TEST_F(FinestraLlistatsTest, ATableChosenTwiceGivesEachFieldOnce) {
 TEST_F(FinestraLlistatsTest, BackAndForwardKeepsTheOrderRows) {
   ImprimirTaules t;
   finestra = &t;
-  triarTaula(QStringLiteral("ASSENTAMENTS"));
-  for (const char* c : {"Apunts.Subcompte", "Apunts.Deure"}) {
-    triar("llCampsTriar", QString::fromLatin1(c));
-    clic("btAfe");
-  }
-  clic("btSeguent(0)");
+  campsApunts({"Apunts.Subcompte", "Apunts.Deure"});
   combo("cbOrdre(0)", "Apunts.Deure");
   w<QCheckBox>("ckDireccio(0)")->setChecked(true);
   clic("btAnterior(1)");
@@ -788,12 +778,7 @@ TEST_F(FinestraLlistatsTest, ColumnsPastThePageEdgeAreTold) {
 TEST_F(FinestraLlistatsTest, AFilterValueOfTheWrongKindIsRefused) {
   ImprimirTaules t;
   finestra = &t;
-  triarTaula(QStringLiteral("ASSENTAMENTS"));
-  for (const char* c : {"Apunts.Subcompte", "Apunts.Deure"}) {
-    triar("llCampsTriar", QString::fromLatin1(c));
-    clic("btAfe");
-  }
-  clic("btSeguent(0)");
+  campsApunts({"Apunts.Subcompte", "Apunts.Deure"});
   clic("btSeguent(1)");
   combo("cbCampC(0)", "Apunts.Deure");
   combo("cbComparacio(0)", ">");
