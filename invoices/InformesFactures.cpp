@@ -258,8 +258,8 @@ void InformesFactures::desglosCanviat() {
   if (!obDesglos_[1]->isChecked() || !ckResumIVA_->isChecked()) return;
   QApplication::beep();
   Missatge(QMessageBox::Information, kTitolMissatge,
-           QStringLiteral("No es pot fer un llistat d'IVA ") + QString(obDesglos_[1]->text()).remove(u'&').toLower() +
-               QLatin1Char('.'),
+           QStringLiteral("No es pot fer un llistat d'IVA ") +
+               QString(obDesglos_[1]->text()).remove(u'&').toLower() + QLatin1Char('.'),
            QMessageBox::Ok, this);
   obDesglos_[0]->setChecked(true);
 }

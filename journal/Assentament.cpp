@@ -1,11 +1,10 @@
 #include "journal/Assentament.h"
 
-#include "data/Import.h"
-
 #include <QLocale>
 #include <cmath>
 
 #include "data/BaseDades.h"
+#include "data/Import.h"
 
 namespace {
 

@@ -69,7 +69,8 @@ EntradaCC::EntradaCC(RepartimentsAssentament& repartiments, QWidget* pare)
   for (const auto& [clau, tecla] :
        {std::pair{"Guardar", Qt::Key_G}, std::pair{"Esborrar", Qt::Key_B},
         std::pair{"Buscar", Qt::Key_U}, std::pair{"Sortir", Qt::Key_S}})
-    barra->findChild<QAction*>(QString::fromLatin1(clau))->setShortcut(QKeySequence(Qt::ALT | tecla));
+    barra->findChild<QAction*>(QString::fromLatin1(clau))
+        ->setShortcut(QKeySequence(Qt::ALT | tecla));
   arrel->addWidget(barra);
 
   lbSubcompte_ = new QLabel(QStringLiteral("Subcompte"), this);

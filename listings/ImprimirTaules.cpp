@@ -107,8 +107,8 @@ class ModelResultat : public QSqlQueryModel {
   QVariant data(const QModelIndex& index, int rol) const override {
     if (rol == Qt::TextAlignmentRole) {
       const int t = tipus.value(index.column(), kTipusAltre);
-      const bool numero = t == kTipusEnter || t == kTipusLlarg || t == kTipusSimple ||
-                          t == kTipusDoble;
+      const bool numero =
+          t == kTipusEnter || t == kTipusLlarg || t == kTipusSimple || t == kTipusDoble;
       return QVariant::fromValue(Qt::AlignVCenter | (numero ? Qt::AlignRight : Qt::AlignLeft));
     }
     QVariant v = QSqlQueryModel::data(index, rol);

@@ -70,8 +70,8 @@ int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& textD
     QMessageBox::StandardButton boto;
     const char16_t* text;
   } kTextos[] = {{QMessageBox::Ok, u"D'acord"},     {QMessageBox::Yes, u"&Sí"},
-                 {QMessageBox::No, u"&No"},          {QMessageBox::Cancel, u"Cancel·lar"},
-                 {QMessageBox::Abort, u"&Avortar"},  {QMessageBox::Retry, u"&Reintentar"},
+                 {QMessageBox::No, u"&No"},         {QMessageBox::Cancel, u"Cancel·lar"},
+                 {QMessageBox::Abort, u"&Avortar"}, {QMessageBox::Retry, u"&Reintentar"},
                  {QMessageBox::Ignore, u"&Ignorar"}};
   for (const auto& t : kTextos)
     if (QAbstractButton* b = caixa.button(t.boto)) b->setText(QString::fromUtf16(t.text));

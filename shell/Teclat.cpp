@@ -133,16 +133,16 @@ QList<Rotul> rotuls(QWidget* finestra) {
       // A tool button is pressed through its own handling (a command, a
       // type button that follows the window's rules): it keeps what it has.
       if (qobject_cast<QToolButton*>(b) || b->text().isEmpty()) continue;
-      r.push_back({b, [b] { return b->text(); }, [b](const QString& t) { b->setText(t); },
-                   pagines});
+      r.push_back(
+          {b, [b] { return b->text(); }, [b](const QString& t) { b->setText(t); }, pagines});
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
       if (l->buddy() && posicioMnemonic(l->text()) >= 0)
-        r.push_back({l, [l] { return l->text(); }, [l](const QString& t) { l->setText(t); },
-                     pagines});
+        r.push_back(
+            {l, [l] { return l->text(); }, [l](const QString& t) { l->setText(t); }, pagines});
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (g->isCheckable())
-        r.push_back({g, [g] { return g->title(); }, [g](const QString& t) { g->setTitle(t); },
-                     pagines});
+        r.push_back(
+            {g, [g] { return g->title(); }, [g](const QString& t) { g->setTitle(t); }, pagines});
     } else if (auto* t = qobject_cast<QTabBar*>(w)) {
       for (int i = 0; i < t->count(); ++i)
         r.push_back({t, [t, i] { return t->tabText(i); },

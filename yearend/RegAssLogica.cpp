@@ -154,32 +154,25 @@ bool BuscarTancamentsDesquadrats(QSqlDatabase db, int32_t empresa, int16_t any, 
                                 .arg(serie);
   QSqlQuery q(db);
   q.setForwardOnly(true);
+  // The subaccounts of `grup` that do not net to zero over the year, in the
+  // series that hold an entry of type `tipus`.
+  const auto noSaldats = [&](const char* grup, const char* tipus, QStringList* llista) {
+    if (!q.prepare(QStringLiteral(
+                       "SELECT \"Serie\", \"Subcompte\" FROM (SELECT %1 AS \"Serie\", "
+                       "\"Subcompte\", SUM(COALESCE(\"Deure\", 0) - COALESCE(\"Haver\", 0)) AS "
+                       "\"Saldo\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND "
+                       "\"Subcompte\" %3 GROUP BY \"Serie\", \"Subcompte\") s "
+                       "WHERE ROUND(\"Saldo\", ?) <> 0 AND \"Serie\" IN (%2) "
+                       "ORDER BY \"Serie\", \"Subcompte\"")
+                       .arg(serie, seriesAmb, QLatin1String(grup))))
+      return data::falla(error, q.lastError().text());
+    return llistarSubcomptes(
+        q, {empresa, any, decimals + 3, empresa, any, QString::fromLatin1(tipus)}, llista, error);
+  };
   // Once regularised, every profit-and-loss subaccount nets to zero over the
-  // year: a change after it leaves the result carried to 129 wrong.
-  if (!q.prepare(QStringLiteral(
-                     "SELECT \"Serie\", \"Subcompte\" FROM (SELECT %1 AS \"Serie\", "
-                     "\"Subcompte\", SUM(COALESCE(\"Deure\", 0) - COALESCE(\"Haver\", 0)) AS "
-                     "\"Saldo\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND "
-                     "\"Subcompte\" >= '6' GROUP BY \"Serie\", \"Subcompte\") s "
-                     "WHERE ROUND(\"Saldo\", ?) <> 0 AND \"Serie\" IN (%2) "
-                     "ORDER BY \"Serie\", \"Subcompte\"")
-                     .arg(serie, seriesAmb)))
-    return data::falla(error, q.lastError().text());
-  if (!llistarSubcomptes(q, {empresa, any, decimals + 3, empresa, any, QStringLiteral("R")},
-                         &r->Regularitzacio, error))
-    return false;
-  // Once closed, every balance-sheet subaccount nets to zero over the year.
-  if (!q.prepare(QStringLiteral(
-                     "SELECT \"Serie\", \"Subcompte\" FROM (SELECT %1 AS \"Serie\", "
-                     "\"Subcompte\", SUM(COALESCE(\"Deure\", 0) - COALESCE(\"Haver\", 0)) AS "
-                     "\"Saldo\" FROM \"Apunts\" WHERE \"Empresa\" = ? AND \"AnyTreball\" = ? AND "
-                     "\"Subcompte\" < '6' GROUP BY \"Serie\", \"Subcompte\") s "
-                     "WHERE ROUND(\"Saldo\", ?) <> 0 AND \"Serie\" IN (%2) "
-                     "ORDER BY \"Serie\", \"Subcompte\"")
-                     .arg(serie, seriesAmb)))
-    return data::falla(error, q.lastError().text());
-  if (!llistarSubcomptes(q, {empresa, any, decimals + 3, empresa, any, QStringLiteral("T")},
-                         &r->Tancament, error))
+  // year: a change after it leaves the result carried to 129 wrong. Once
+  // closed, every balance-sheet subaccount does.
+  if (!noSaldats(">= '6'", "R", &r->Regularitzacio) || !noSaldats("< '6'", "T", &r->Tancament))
     return false;
   // The next year's opening is the closing with its sides exchanged.
   if (!q.prepare(

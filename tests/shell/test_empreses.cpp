@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "data/BaseDades.h"
 #include "shell/Biblioteques.h"
@@ -278,8 +277,10 @@ TEST_F(TriaEmpresaTest, PageKeysMoveThroughTheCompaniesFromTheButtons) {
   const struct {
     Qt::Key tecla;
     const char* nom;
-  } passos[] = {{Qt::Key_PageDown, "BETA SA"}, {Qt::Key_PageDown, "BETA SA"},
-                {Qt::Key_PageUp, "ALFA SL"},   {Qt::Key_End, "BETA SA"},
+  } passos[] = {{Qt::Key_PageDown, "BETA SA"},
+                {Qt::Key_PageDown, "BETA SA"},
+                {Qt::Key_PageUp, "ALFA SL"},
+                {Qt::Key_End, "BETA SA"},
                 {Qt::Key_Home, "ALFA SL"}};
   for (const auto& p : passos) {
     QTest::keyClick(triar, p.tecla);

@@ -3,29 +3,29 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
-#include <cmath>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 #include "data/BaseDades.h"
 #include "journal/EntradaCC.h"
 #include "shell/Comu.h"
-#include "shell/Estil.h"
 #include "shell/Estat.h"
+#include "shell/Estil.h"
 #include "shell/Finestres.h"
 #include "shell/MDIPrincipal.h"
 #include "shell/Missatges.h"
@@ -419,8 +419,7 @@ namespace {
 QList<QWidget*> controlsAmbRotul(QWidget* w) {
   QList<QWidget*> r;
   for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-    if (qobject_cast<QToolButton*>(b) || b->objectName().startsWith(QLatin1String("qt_")))
-      continue;
+    if (qobject_cast<QToolButton*>(b) || b->objectName().startsWith(QLatin1String("qt_"))) continue;
     if (!b->isVisibleTo(w) || !b->isEnabled()) continue;
     bool lletra = false;
     for (QChar c : b->text()) lletra = lletra || (c.isLetterOrNumber() && c.unicode() < 128);
@@ -449,18 +448,36 @@ QSet<QChar> lletresPreses(QWidget* w) {
 TEST_F(Teclat, EveryChildWindowHasOneMnemonicAControlAndKeepsItsLettersFromTheMenuBar) {
   ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("INSERT INTO \"Departaments\" VALUES "
                                                              "(1, 'ADM', 'ADMIN')")));
-  for (const char* menu :
-       {"&Entrada i Edició", "Manteniment &Pla Comptable", "&Masses Patrimonials",
-        "&Assentaments", "Llibre &Diari", "Control de &Cartera", "Llibre &Major",
-        "Balanç de &Sumes i Saldos", "Balanç de Situació (Actiu/Passiu)",
-        "Balanç d'Explotació (Pèrdues/Guanys)", "&Regularització, Tancament i Inici",
-        "Balanç de &Situació Anual", "Balanç d'&Explotació Anual", "&Departaments",
-        "&Projectes", "&Centres de Cost", "&Resums per Centres de Cost",
-        "Llistat Factures &Vendes", "Llistat Factures &Compres", "Llibre d'&Ingressos",
-        "Llibre de &Despeses", "Assentaments &Patro", "Regenerador de &Balanços",
-        "Regenerador d'&Assentaments", "&Buscar Assentaments", "Passar dades a històric",
-        "&Opcions ...", "Copia de seguretat", "Assistent per llistats personalitzats",
-        "Configuració"}) {
+  for (const char* menu : {"&Entrada i Edició",
+                           "Manteniment &Pla Comptable",
+                           "&Masses Patrimonials",
+                           "&Assentaments",
+                           "Llibre &Diari",
+                           "Control de &Cartera",
+                           "Llibre &Major",
+                           "Balanç de &Sumes i Saldos",
+                           "Balanç de Situació (Actiu/Passiu)",
+                           "Balanç d'Explotació (Pèrdues/Guanys)",
+                           "&Regularització, Tancament i Inici",
+                           "Balanç de &Situació Anual",
+                           "Balanç d'&Explotació Anual",
+                           "&Departaments",
+                           "&Projectes",
+                           "&Centres de Cost",
+                           "&Resums per Centres de Cost",
+                           "Llistat Factures &Vendes",
+                           "Llistat Factures &Compres",
+                           "Llibre d'&Ingressos",
+                           "Llibre de &Despeses",
+                           "Assentaments &Patro",
+                           "Regenerador de &Balanços",
+                           "Regenerador d'&Assentaments",
+                           "&Buscar Assentaments",
+                           "Passar dades a històric",
+                           "&Opcions ...",
+                           "Copia de seguretat",
+                           "Assistent per llistats personalitzats",
+                           "Configuració"}) {
     SCOPED_TRACE(menu);
     ASSERT_TRUE(executarMenu(QString::fromUtf8(menu)));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -595,7 +612,9 @@ namespace {
 // Pixels of `amb` that differ from `sense` and stand out against the window's
 // background as text does.
 int puntsDeFocus(const QImage& amb, const QImage& sense, const QColor& fons) {
-  const auto llum = [](const QColor& c) { return 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue(); };
+  const auto llum = [](const QColor& c) {
+    return 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue();
+  };
   int n = 0;
   for (int y = 0; y < amb.height() && y < sense.height(); ++y)
     for (int x = 0; x < amb.width() && x < sense.width(); ++x) {
@@ -624,8 +643,8 @@ TEST_F(Teclat, TheFocusedControlShowsAFrameOnTheWindowsOwnColours) {
     const QImage sense = f->grab().toImage();
     f->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    EXPECT_GT(puntsDeFocus(amb, sense, fons), 20) << f->metaObject()->className() << " "
-                                                  << f->objectName().toStdString();
+    EXPECT_GT(puntsDeFocus(amb, sense, fons), 20)
+        << f->metaObject()->className() << " " << f->objectName().toStdString();
     tecla(Qt::Key_Tab);
   }
   EXPECT_GE(vistos.size(), 10);
