@@ -233,9 +233,11 @@ bool Assentaments::teclaGraella(QKeyEvent* k) {
   const bool ctrl = (k->modifiers() & Qt::ControlModifier) || k->key() == Qt::Key_Control;
   if (ctrl && !esFacturaTecleig(TipusAss_)) {
     if (f > 1) setCela(f, c, cela(f - 1, c));
-    // A Ctrl+letter still types its control character.
+    // A Ctrl+letter still types its control character, which opens the
+    // editor; Ctrl+A opens it with its text selected, as select-all does.
     if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
       caracterGraella(QString(QChar(k->key() - Qt::Key_A + 1)));
+    if (k->key() == Qt::Key_A && Text_->isVisible()) Text_->selectAll();
     return true;
   }
   if (k->key() == Qt::Key_Delete) {

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
@@ -16,6 +18,7 @@
 #include "shell/Clau.h"
 #include "shell/Comu.h"
 #include "shell/Configuracio.h"
+#include "shell/Conversor.h"
 #include "shell/Entrada.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
@@ -82,6 +85,26 @@ class DelegatDates : public QStyledItemDelegate {
   }
 };
 
+// Amounts (the fields of a decimal type) show in the working form,
+// right-aligned; the edit role keeps the stored value.
+class ModelLlista : public QSqlQueryModel {
+ public:
+  using QSqlQueryModel::QSqlQueryModel;
+  QVariant data(const QModelIndex& index, int rol) const override {
+    const bool import = (rol == Qt::DisplayRole || rol == Qt::TextAlignmentRole) &&
+                        record().field(index.column()).metaType().id() == QMetaType::Double;
+    if (!import) return QSqlQueryModel::data(index, rol);
+    if (rol == Qt::TextAlignmentRole)
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    const QVariant v = QSqlQueryModel::data(index, rol);
+    bool ok = false;
+    const double valor = v.toDouble(&ok);
+    if (v.isNull() || !ok) return v;
+    const std::optional<QString> text = formatarImport(valor, estat().DecimalsTreball);
+    return text ? QVariant(*text) : v;
+  }
+};
+
 }  // namespace
 
 LlistaTaules::LlistaTaules(QWidget* pare) : QWidget(pare) {
@@ -101,7 +124,7 @@ LlistaTaules::LlistaTaules(QWidget* pare) : QWidget(pare) {
     connect(a, &QAction::triggered, this, [this, clau] { executarBoto(clau); });
   }
 
-  model_ = new QSqlQueryModel(this);
+  model_ = new ModelLlista(this);
   gdlTaula_ = new QTableView(this);
   gdlTaula_->setObjectName(QStringLiteral("gdlTaula"));
   gdlTaula_->setModel(model_);
@@ -159,7 +182,7 @@ int LlistaTaules::filaActual() const {
 }
 
 QString LlistaTaules::text(int fila, int columna) const {
-  return model_->data(model_->index(fila, columna)).toString();
+  return model_->data(model_->index(fila, columna), Qt::EditRole).toString();
 }
 
 void LlistaTaules::seleccionarFila(int fila) {

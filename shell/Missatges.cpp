@@ -34,7 +34,8 @@ class Centrador : public QObject {
 
  protected:
   bool eventFilter(QObject* objecte, QEvent* e) override {
-    if (e->type() == QEvent::Show && sobre_) {
+    // The box takes its final size as it is shown: a long text wraps then.
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Resize) && sobre_) {
       auto* caixa = static_cast<QWidget*>(objecte);
       const QRect r = sobre_->frameGeometry();
       const QSize mida = caixa->frameGeometry().size();

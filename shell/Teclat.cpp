@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -370,7 +371,7 @@ void AssignarMnemonics(QWidget* finestra) {
     }
     sense.push_back(&rotul);
   }
-  for (Rotul* rotul : sense) {
+  const auto assignar = [&](Rotul* rotul) {
     QString t = rotul->llegir();
     if (const qsizetype i = posicioMnemonic(t); i >= 0) t.remove(i - 1, 1);
     for (qsizetype i : candidats(t)) {
@@ -380,7 +381,30 @@ void AssignarMnemonics(QWidget* finestra) {
       break;
     }
     if (t != rotul->llegir()) rotul->escriure(t);
+  };
+  qsizetype n = 0;
+  for (; n < sense.size() && qobject_cast<QPushButton*>(sense.at(n)->control) &&
+         !amagat(sense.at(n)->control, finestra);
+       ++n)
+    assignar(sense.at(n));
+  // A toolbar command without a key gets Alt and a letter of its caption,
+  // which stays as it is. In a child window the keyboard filter presses it,
+  // so that no other window's command answers the key.
+  const bool filla = qobject_cast<QMdiSubWindow*>(finestra->parentWidget()) != nullptr;
+  for (QToolButton* eina : finestra->findChildren<QToolButton*>()) {
+    QAction* a = eina->defaultAction();
+    if (!a || !a->shortcut().isEmpty() || a->menu() || a->isSeparator()) continue;
+    const QString t = QString(a->text()).remove(u'&');
+    for (qsizetype i : candidats(t)) {
+      const QChar c = clauDe(t.at(i));
+      if (!lliure(c, finestraSencera)) continue;
+      preses.push_back({c, &finestraSencera});
+      a->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(c.unicode()))));
+      if (filla) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      break;
+    }
   }
+  for (; n < sense.size(); ++n) assignar(sense.at(n));
 }
 
 QWidget* ControlMnemonic(QWidget* finestra, QKeyCombination tecla) {

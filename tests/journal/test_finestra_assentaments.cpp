@@ -1005,6 +1005,16 @@ TEST_F(FinestraAssentaments, TheAmountEditorTakesTheStandardEditingKeys) {
   teclejar(QStringLiteral("7\n"));
   EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("17,00"));
   EXPECT_EQ(label("lbSDeure"), QStringLiteral("17,00"));
+
+  // Reached by keyboard, with no editor open: Ctrl+A opens it all selected.
+  graella()->setFocus();
+  w->setCelaActual(1, kColDeure);
+  ASSERT_FALSE(w->editorObert());
+  QTest::keyClick(graella(), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(w->editorObert());
+  EXPECT_EQ(editor()->selectedText(), QStringLiteral("17"));
+  teclejar(QStringLiteral("3500\n"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("3.500,00"));
 }
 
 // Amounts sit right, under their right-aligned totals; a concept of the 30

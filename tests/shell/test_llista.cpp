@@ -307,6 +307,34 @@ TEST_F(FinestraLlistaTest, TheListShowsItsColumnsAndAddsAndEditsThroughTheRecord
   EXPECT_EQ(filaActual(w), 1);
 }
 
+TEST_F(FinestraLlistaTest, AmountsShowInTheWorkingFormRightAligned) {
+  estat().DecimalsTreball = 2;
+  sql(comptabilitat(), QStringLiteral("DELETE FROM \"Projectes\""));
+  sql(comptabilitat(), QStringLiteral("INSERT INTO \"Projectes\" (\"Empresa\", \"Projecte\", "
+                                      "\"Descripcio\", \"Pressupost\") VALUES "
+                                      "(1, 'P1', 'OBRA', 1000), (1, 'P2', 'ALTRA', -500.5)"));
+  LlistaTaules* w = obrir(QStringLiteral("&Projectes"));
+  auto* g = w->findChild<QTableView*>(QStringLiteral("gdlTaula"));
+  int pressupost = -1;
+  for (int c = 0; c < g->model()->columnCount(); ++c)
+    if (g->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Pressupost"))
+      pressupost = c;
+  ASSERT_GE(pressupost, 0);
+  const auto mostrat = [&](int fila, int columna) {
+    const QModelIndex i = g->model()->index(fila, columna);
+    return std::pair{i.data().toString(), i.data(Qt::TextAlignmentRole).value<Qt::Alignment>()};
+  };
+  QStringList textos;
+  for (int f = 0; f < 2; ++f) {
+    const auto [text, alineacio] = mostrat(f, pressupost);
+    textos << text;
+    EXPECT_TRUE(alineacio & Qt::AlignRight);
+  }
+  textos.sort();
+  EXPECT_EQ(textos, (QStringList{QStringLiteral("-500,50"), QStringLiteral("1.000,00")}));
+  EXPECT_FALSE(mostrat(0, 1).second & Qt::AlignRight);  // the code stays a text
+}
+
 TEST_F(FinestraLlistaTest, TemplatesAreEditedByDoubleClickOnly) {
   sql(comptabilitat(), QStringLiteral("INSERT INTO \"Patrons\" (\"Patro\", \"Descripcio\", "
                                       "\"Apunt\") VALUES (5, 'LLOGUER', 1), (5, 'LLOGUER', 2)"));

@@ -394,8 +394,17 @@ TEST_F(Principal, MessageBoxesOpenOverTheMainWindow) {
   setRespostesMissatge({});
   // From the program's logic (no window given), from a control of a child
   // window and from a window that is not shown yet.
-  for (QWidget* pare : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(caixa),
-                        static_cast<QWidget*>(&amagada)}) {
+  // A long text wraps as the box is shown: it is centred at its final size.
+  const QString llarg = QStringLiteral(
+                            "Una línia de text prou llarga perquè la caixa l'hagi de "
+                            "partir en diverses línies quan es mostra. ")
+                            .repeated(4);
+  const std::pair<QWidget*, QString> casos[] = {{nullptr, QStringLiteral("Prova")},
+                                                {caixa, QStringLiteral("Prova")},
+                                                {&amagada, QStringLiteral("Prova")},
+                                                {nullptr, llarg},
+                                                {caixa, llarg}};
+  for (const auto& [pare, text] : casos) {
     SCOPED_TRACE(pare ? pare->metaObject()->className() : "no window");
     QRect lloc;
     QWidget* pareCaixa = nullptr;
@@ -406,8 +415,7 @@ TEST_F(Principal, MessageBoxesOpenOverTheMainWindow) {
         m->done(QMessageBox::Ok);
       }
     });
-    Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), QStringLiteral("Prova"),
-             QMessageBox::Ok, pare);
+    Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), text, QMessageBox::Ok, pare);
     ASSERT_TRUE(lloc.isValid());
     EXPECT_TRUE(pareCaixa);
     EXPECT_LE(qAbs(lloc.center().x() - w->frameGeometry().center().x()), 2);

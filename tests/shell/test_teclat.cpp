@@ -506,6 +506,26 @@ TEST_F(Teclat, EveryChildWindowHasOneMnemonicAControlAndKeepsItsLettersFromTheMe
       QCoreApplication::sendEvent(focus, &sobre);
       EXPECT_TRUE(sobre.isAccepted()) << text.toStdString();
     }
+    // The toolbar's commands answer a key of theirs, before the menu bar.
+    for (QToolButton* b : w->findChildren<QToolButton*>()) {
+      QAction* a = b->defaultAction();
+      if (!a || !b->isVisibleTo(w) || !a->isEnabled() || a->text().isEmpty()) continue;
+      const QKeySequence k = a->shortcut();
+      if (k.isEmpty() || k[0].keyboardModifiers() != Qt::AltModifier) {
+        // Only where every letter of the caption is taken.
+        for (QChar l : QString(a->text()).remove(u'&')) {
+          if (l.isLetterOrNumber() && l.unicode() < 128) {
+            EXPECT_TRUE(lletresPreses(w).contains(l.toUpper()))
+                << "no key: " << a->text().toStdString();
+          }
+        }
+        continue;
+      }
+      EXPECT_EQ(ControlMnemonic(w, k[0]), b) << a->text().toStdString();
+      QKeyEvent sobre(QEvent::ShortcutOverride, k[0].key(), Qt::AltModifier);
+      QCoreApplication::sendEvent(focus, &sobre);
+      EXPECT_TRUE(sobre.isAccepted()) << a->text().toStdString();
+    }
     EXPECT_FALSE(menuObert());
     // Tool buttons follow their own handling: the journal's type buttons
     // change the type only through its rules, never by a letter of theirs.
