@@ -457,10 +457,12 @@ ResultatDesar DesarAssentament(const ContextAssentaments& ctx, const Assentament
       QString error;
       if (!ActualitzarSaldosPla(pla, subcompte, mes, l.Deure, l.Haver, true, a.Oficial, &error))
         throw Fallada{kErrorActualitzacioPla + QStringLiteral("\n") + error};
-      factura = a.esFactura() ? l.Factura : 0;
+      const int32_t facturaLinia = a.esFactura() ? l.Factura : 0;
+      // The invoice's own lines carry its number; lines typed below it none.
+      if (facturaLinia > 0 && !factura) factura = facturaLinia;
       executar(ins, {ctx.Empresa, r.Numero, i + 1, esp(a.Oficial), ctx.AnyTreball, dataSql,
-                     subcompte, l.Deure, l.Haver, l.Concepte, l.Contrapartida, *factura, l.Document,
-                     l.Projecte, tipus, numeroCC});
+                     subcompte, l.Deure, l.Haver, l.Concepte, l.Contrapartida, facturaLinia,
+                     l.Document, l.Projecte, tipus, numeroCC});
       ++r.LiniesDesades;
     }
 

@@ -232,6 +232,10 @@ class Assentaments : public QWidget, public FinestraFactura {
   bool FacturaClient_ = false;
   bool Desant_ = false;
   bool editorObert_ = false;
+  // What the edited cell held before the editor (or the key that opened it)
+  // changed it: an amount that reads as none gives it back.
+  QString celaAbans_;
+  bool celaAbansPresa_ = false;
   int filaEditor_ = 0;
   int columnaEditor_ = 0;
   bool ajustant_ = false;     // the window itself moves the current cell

@@ -45,6 +45,13 @@ int indexBuscar(int columna) {
 
 bool esFacturaTecleig(const QString& tipus) { return tipus == QLatin1String("F"); }
 
+const QString kImportNoValid = QStringLiteral("Ha de ser un valor numèric");
+
+// An amount cell's text: empty (no amount) or an amount.
+bool importValid(const QString& text) {
+  return text.trimmed().isEmpty() || llegirImport(text, nullptr);
+}
+
 // The bases of an invoice, whose distributions the invoice window numbers 1 to 3.
 constexpr int32_t kBasesFactura = 3;
 
@@ -264,6 +271,8 @@ bool Assentaments::teclaGraella(QKeyEvent* k) {
 bool Assentaments::caracterGraella(QString k) {
   const int f = filaActual(), c = columnaActual();
   if (f < 1) return true;
+  celaAbans_ = cela(f, c);
+  celaAbansPresa_ = true;
   teAssentament_->setEnabled(true);
   udAss_->setEnabled(true);
   Canvis_ = true;
@@ -343,6 +352,8 @@ void Assentaments::obrirEditor() {
     return;
   }
   QString text = cela(f, c);
+  if (!celaAbansPresa_) celaAbans_ = text;
+  celaAbansPresa_ = false;
   // Amounts are edited as plain numbers, so that a grouped amount of a
   // million or more fits the editor and reads back the same.
   double v = 0;
@@ -416,6 +427,12 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
     return true;
   }
   if (ch == u'\r') {
+    // An amount that reads as none stays in the editor to be mended.
+    if ((c == kColDeure || c == kColHaver) && !importValid(Text_->text())) {
+      informarAssentaments(this, kImportNoValid);
+      Text_->selectAll();
+      return true;
+    }
     tancarEditor();
     gdLinies_->setEnabled(true);
     gdLinies_->setFocus();
@@ -445,6 +462,16 @@ void Assentaments::tancarEditor(bool comprovar) {
   Text_->hide();
   if (c == kColSubcompte || c == kColConcepte || c == kColDocument || c == kColProjecte)
     text.replace(u'\'', kAccent);
+  // Left some other way, an amount that reads as none is not taken: the cell
+  // keeps what it had, and the user is told.
+  if ((c == kColDeure || c == kColHaver) && !importValid(text)) {
+    Text_->blockSignals(true);
+    Text_->clear();
+    Text_->blockSignals(false);
+    setCela(r, c, celaAbans_);
+    informarAssentaments(this, kImportNoValid);
+    return;
+  }
   if ((c == kColSubcompte || c == kColDeure || c == kColHaver) && !llegirImport(text, nullptr))
     text = QStringLiteral("0");
   setCela(r, c, text);
@@ -682,6 +709,10 @@ void Assentaments::escriureLiniesFactura(int fila, const QList<QStringList>& lin
   numerarFiles();
   const int columna = columnaActual() < 0 ? kColSubcompte : columnaActual();
   ajustant_ = false;
+  // An entry that holds an invoice is an invoice entry, whatever it was typed
+  // as: saved so, its lines keep the invoice's number and the invoice is
+  // marked as posted.
+  if (!esFactura(TipusAss_)) aplicarTipus(botoDeTipus(QStringLiteral("F")));
   setCelaActual(files() - 1, columna);
 }
 

@@ -397,6 +397,28 @@ TEST_F(LogicaAssentaments, AnInvoiceEntryMarksItsInvoiceOfTheYearAndSeries) {
             0);
 }
 
+// Lines typed below an invoice's own carry no invoice number: the invoice is
+// marked all the same.
+TEST_F(LogicaAssentaments, AnInvoiceEntryWithTypedLinesBelowMarksItsInvoice) {
+  ASSERT_TRUE(data::executar(
+      facturacio(), QStringLiteral("INSERT INTO \"Històric Factures Clients\" (\"Empresa\", "
+                                   "\"Factura\", \"Data\", \"Esp\", \"Comptabilitzada\") "
+                                   "VALUES (1, 3, '2026-02-01', 0, 0)")));
+  Assentament a;
+  a.Tipus = QStringLiteral("F");
+  a.FacturaClient = true;
+  a.Data = QDate(2026, 2, 1);
+  a.Linies = {linia("4300001", 121, 0), linia("7000001", 0, 121), linia("6260000", 5, 0),
+              linia("5720001", 0, 5)};
+  a.Linies[0].Factura = a.Linies[1].Factura = 3;
+  desar(a);
+  EXPECT_EQ(
+      data::valor(facturacio(),
+                  QStringLiteral("SELECT \"Comptabilitzada\" FROM \"Històric Factures Clients\""))
+          .toInt(),
+      1);
+}
+
 // In a whole-unit currency the save checks, stores and posts the amounts in
 // whole units: what balances in the lines balances in the totals.
 TEST_F(LogicaAssentaments, AWholeUnitCurrencyBalancesStoresAndPostsWholeUnits) {
@@ -500,11 +522,12 @@ TEST_F(LogicaAssentaments, AFailureAnywhereInASaveLeavesNoTrace) {
   a.Repartiments.posar(1, {{QStringLiteral("CC1"), {}, {}, 100, 60, {}}});
   a.Tipus = QStringLiteral("F");
   a.FacturaClient = true;
+  for (LiniaAssentament& l : a.Linies) l.Factura = 5;
   desar(a);
   ASSERT_TRUE(data::executar(facturacio(),
                              QStringLiteral("INSERT INTO \"Històric Factures Clients\" "
                                             "(\"Empresa\", \"Factura\", \"Data\", \"Esp\", "
-                                            "\"Comptabilitzada\") VALUES (1, 0, '2026-03-15', 0, "
+                                            "\"Comptabilitzada\") VALUES (1, 5, '2026-03-15', 0, "
                                             "0)")));
   std::optional<Assentament> c = CarregarAssentament(ctx(), 1, true);
   ASSERT_TRUE(c);

@@ -1017,6 +1017,31 @@ TEST_F(FinestraAssentaments, TheAmountEditorTakesTheStandardEditingKeys) {
   EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("3.500,00"));
 }
 
+// An amount that reads as none is refused where it is typed; the cell never
+// takes a figure the user did not type.
+TEST_F(FinestraAssentaments, AnAmountThatIsNoneIsRefusedAndKeptToMend) {
+  obrir();
+  graella()->setFocus();
+  teclejar(QStringLiteral("5720001\n"));
+  ASSERT_EQ(w->columnaActual(), kColDeure);
+  teclejar(QStringLiteral("1.2.3\n"));
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor: Ha de ser un valor numèric")});
+  ASSERT_TRUE(w->editorObert());
+  EXPECT_EQ(editor()->selectedText(), QStringLiteral("1.2.3"));
+  teclejar(QStringLiteral("12.5\n"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("12,50"));
+  // Left by a click elsewhere, the cell keeps what it had.
+  missatges.clear();
+  w->setCelaActual(1, kColDeure);
+  QTest::keyClick(graella(), Qt::Key_1);
+  teclejar(QStringLiteral("..2"));
+  ASSERT_TRUE(w->editorObert());
+  dataBox()->setFocus();
+  EXPECT_FALSE(w->editorObert());
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor: Ha de ser un valor numèric")});
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("12,50"));
+}
+
 // Amounts sit right, under their right-aligned totals; a concept of the 30
 // characters the column takes shows whole.
 TEST_F(FinestraAssentaments, AmountsAlignRightAndConceptsShowWhole) {
@@ -1098,6 +1123,8 @@ TEST_F(FinestraAssentamentsFactura, AnAcceptedInvoiceKeepsTheEntrysOtherLines) {
   teclejar(QStringLiteral("M"));
   ASSERT_EQ(peticions.size(), 1);
   EXPECT_EQ(subcomptes(), QStringLiteral("1:4300001 2:7000001 3:4770021 4:6000001 5:5720001 6:"));
+  // Typed as a normal entry, it now holds an invoice: it is saved as one.
+  EXPECT_EQ(w->tipusAss(), QStringLiteral("F"));
   EXPECT_EQ(w->cela(4, kColDeure), QStringLiteral("5,00"));
   EXPECT_EQ(w->cela(5, kColHaver), QStringLiteral("5,00"));
   EXPECT_EQ(w->filaActual(), 6);
