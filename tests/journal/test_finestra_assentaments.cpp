@@ -290,8 +290,11 @@ TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   w->setCelaActual(1, kColDeure);
   teclejar(QStringLiteral("x"));
   EXPECT_FALSE(w->editorObert());  // a letter is refused in an amount column
-  teclejar(QStringLiteral("5,,5\n"));
-  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("0,00"));  // two commas are no number
+  teclejar(QStringLiteral("5,,5\n"));  // two commas are no number: refused, left to mend
+  EXPECT_EQ(missatges.takeLast(), QStringLiteral("Tessimor: Ha de ser un valor numèric"));
+  ASSERT_TRUE(w->editorObert());
+  teclejar(QStringLiteral("0\n"));
+  EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("0,00"));
   w->setCelaActual(1, kColHaver);
   teclejar(QStringLiteral("-7\n"));
   EXPECT_EQ(w->cela(1, kColHaver), QStringLiteral("-7,00"));
