@@ -287,6 +287,9 @@ void MajorSubcompte::showEvent(QShowEvent* e) {
       connect(sub, &QMdiSubWindow::aboutToActivate, this, &MajorSubcompte::activada);
       // Fixed size, and no minimise, maximise or close box: "Sortir" closes it.
       sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+      // A frame made wider for its caption is filled by the grid, not left
+      // as an empty band.
+      if (sub->contentsRect().width() > width()) setFixedWidth(sub->contentsRect().width());
       sub->setFixedSize(sub->size());
       sub->show();
     }

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -440,6 +442,23 @@ TEST_F(FinestraMajor, TheGridFillsTheWindowWithWholeHeadings) {
         EXPECT_TRUE(g->item(f, c)->textAlignment() & Qt::AlignRight) << c << " " << f;
     EXPECT_EQ(etiqueta("lbHaver"), QStringLiteral("50,75"));
   }
+}
+
+// A frame wider than the window (its caption asks for room) is filled by the
+// grid, with no empty band on the right.
+TEST_F(FinestraMajor, AWiderFrameIsFilledByTheGrid) {
+  ASSERT_TRUE(obrir(QStringLiteral("4300001")));
+  QMdiArea area;
+  area.resize(1600, 900);
+  QMdiSubWindow* sub = area.addSubWindow(finestra_);
+  sub->resize(finestra_->width() + 300, sub->sizeHint().height());
+  area.show();
+  sub->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finestra_->width(), sub->contentsRect().width());
+  EXPECT_GE(graella()->width(), finestra_->width() * 95 / 100);
+  EXPECT_EQ(graella()->horizontalHeader()->length(), graella()->viewport()->width());
+  area.removeSubWindow(finestra_);
 }
 
 TEST_F(FinestraMajor, LookupsFillTheirBoxAndRefresh) {
