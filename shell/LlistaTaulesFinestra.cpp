@@ -171,7 +171,10 @@ bool LlistaTaules::carregar() {
   for (int c = 0; c < columnes; ++c) {
     const bool visible = c >= 1 && c <= p_.columnes;
     gdlTaula_->setColumnHidden(c, !visible);
-    if (visible && c < p_.amplades.size()) gdlTaula_->setColumnWidth(c, pixels(p_.amplades[c]));
+    // Never narrower than its heading.
+    if (visible && c < p_.amplades.size())
+      gdlTaula_->setColumnWidth(
+          c, qMax(pixels(p_.amplades[c]), gdlTaula_->horizontalHeader()->sectionSizeHint(c)));
   }
   return true;
 }

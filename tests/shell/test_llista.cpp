@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -305,6 +306,19 @@ TEST_F(FinestraLlistaTest, TheListShowsItsColumnsAndAddsAndEditsThroughTheRecord
   EXPECT_EQ(crides().llista, (QStringList{QStringLiteral("M:VEN"), QStringLiteral("A:")}));
   EXPECT_EQ(files(w), 3);  // requeried
   EXPECT_EQ(filaActual(w), 1);
+}
+
+TEST_F(FinestraLlistaTest, EveryHeadingShowsWhole) {
+  for (const char* ordre :
+       {"&Entrada i Edició", "&Departaments", "&Projectes", "&Centres de Cost"}) {
+    LlistaTaules* w = obrir(QString::fromUtf8(ordre));
+    auto* g = w->findChild<QTableView*>(QStringLiteral("gdlTaula"));
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+      if (g->isColumnHidden(c)) continue;
+      EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c))
+          << ordre << " " << g->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+  }
 }
 
 TEST_F(FinestraLlistaTest, AmountsShowInTheWorkingFormRightAligned) {
