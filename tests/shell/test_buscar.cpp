@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "data/BaseDades.h"
+#include "journal/AssentamentLogica.h"
 #include "shell/Buscar.h"
 #include "shell/Estat.h"
 #include "shell/Finestres.h"
@@ -235,14 +236,7 @@ TEST_F(BuscarTest, ARowAddedIsShownAndChosenWhateverTheFilter) {
   ASSERT_TRUE(data::executar(comptabilitat(), QStringLiteral("INSERT INTO \"Conceptes\" "
                                                              "(\"Concepte\") VALUES ('COBRAMENT'), "
                                                              "('PAGAMENT')")));
-  ParametresBuscar p;
-  p.SQL = QStringLiteral(
-      "SELECT \"Codi\" AS \"KK\", \"Concepte\", \"Codi\" FROM \"Conceptes\" WHERE "
-      "\"Concepte\" > ''");
-  p.Ordre = QStringLiteral("Concepte");
-  p.Mida1 = 5000;
-  p.Titol = QStringLiteral("Buscar conceptes");
-  p.Formulari = QStringLiteral("Conceptes");
+  ParametresBuscar p = parametresBuscarLinia(ContextAssentaments{}, 2, 0, {});
   struct Cas {
     const char* busca;
     const char* text;
