@@ -95,6 +95,13 @@ void Departaments::acceptar() {
   // A code of the wrong length keeps the window open, so that it can be mended.
   const Avis a = DepartamentsLogica::comprovar(teCodi_->text(), teDescripcio_->text());
   if (mostrarAvis(this, a.text, a.titol, teCodi_->isReadOnly() ? QString() : a.camp)) return;
+  // Adding never writes over a stored department.
+  if (afeg_ && !teCodi_->isReadOnly() &&
+      DepartamentsLogica(Context::actual()).existeix(teCodi_->text())) {
+    mostrarAvis(this, QStringLiteral("Aquest departament ja existeix"), kTitolComptabilitat,
+                QStringLiteral("teCodi"));
+    return;
+  }
   QString error;
   bool ok;
   {

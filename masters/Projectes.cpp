@@ -179,6 +179,13 @@ void Projectes::calcularSaldoProjecte() {
 void Projectes::acceptar() {
   const Avis a = ProjectesLogica::comprovar(teProjecte_->text(), teDescripcio_->text());
   if (mostrarAvis(this, a.text, a.titol, bloquejat() ? QString() : a.camp)) return;
+  // Adding never writes over a stored project.
+  if (afeg_ && !bloquejat() &&
+      ProjectesLogica(Context::actual()).existeix(teDepartament_->text(), teProjecte_->text())) {
+    mostrarAvis(this, QStringLiteral("Aquest departament ja existeix"), kTitolComptabilitat,
+                QStringLiteral("teDepartament"));
+    return;
+  }
   QString error;
   bool ok;
   {

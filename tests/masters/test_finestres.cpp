@@ -510,6 +510,50 @@ TEST_F(FinestresTest, AddingACostCentreNeverWritesOverAStoredOne) {
             "TALLER NOU");
 }
 
+// Departments and projects alike: "Acceptar" in add mode over a stored code
+// is refused with the warning of the code box, and the stored row stays.
+TEST_F(FinestresTest, AddingADepartmentOrProjectNeverWritesOverAStoredOne) {
+  ASSERT_TRUE(
+      data::executar(comptabilitat(),
+                     "INSERT INTO \"Departaments\" (\"Empresa\", \"Codi\", \"Departament\") "
+                     "VALUES (1, 'ADM', 'ADMINISTRACIÓ')"));
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             "INSERT INTO \"Projectes\" (\"Empresa\", \"Projecte\", "
+                             "\"Descripcio\") VALUES (1, 'ADM-OBRA1', 'REFORMA')"));
+  const auto comprovar = [this](auto& w,
+                                const std::vector<std::pair<const char*, const char*>>& caixes,
+                                const char* consulta, const char* desat) {
+    w.preparar(true, QString());
+    w.show();
+    for (const auto& [nom, text] : caixes) caixa(&w, nom)->setText(QString::fromUtf8(text));
+    avisos_.clear();
+    w.acceptar();
+    ASSERT_EQ(avisos_.size(), 1u) << w.objectName().toStdString();
+    EXPECT_EQ(avisos_[0].text, "Aquest departament ja existeix");
+    EXPECT_EQ(avisos_[0].titol, "Comptabilitat");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(data::valor(comptabilitat(), consulta).toString(), QString::fromUtf8(desat));
+  };
+  {
+    Departaments w;
+    comprovar(w, {{"teCodi", "adm"}, {"teDescripcio", "altre"}},
+              "SELECT group_concat(\"Departament\") FROM \"Departaments\"", "ADMINISTRACIÓ");
+    caixa(&w, "teCodi")->setText("VEN");
+    w.acceptar();
+    EXPECT_FALSE(w.isVisible());
+  }
+  {
+    Projectes w;
+    comprovar(w, {{"teDepartament", "adm"}, {"teProjecte", "obra1"}, {"teDescripcio", "altre"}},
+              "SELECT group_concat(\"Descripcio\") FROM \"Projectes\"", "REFORMA");
+    caixa(&w, "teProjecte")->setText("OBRA2");
+    w.acceptar();
+    EXPECT_FALSE(w.isVisible());
+  }
+  EXPECT_EQ(compta(comptabilitat(), "SELECT count(*) FROM \"Departaments\""), 2);
+  EXPECT_EQ(compta(comptabilitat(), "SELECT count(*) FROM \"Projectes\""), 2);
+}
+
 // A write that fails (here refused by the database as a held lock would be)
 // shows its message and leaves the window open with what was typed.
 TEST_F(FinestresTest, AFailedSaveOfADepartmentProjectOrCentreKeepsTheWindowOpen) {
