@@ -328,8 +328,13 @@ Dibuix Motor::run() {
     for (int c = o_.nivells; c < visibles_; ++c) {
       const QVariant v = rs_.value(c);
       if (v.isNull()) continue;
-      const QString t = textValor(v, cols_[c].tipus);
+      QString t = textValor(v, cols_[c].tipus);
       const bool numeric = esNumeric(cols_[c].tipus);
+      // A text keeps to its column, shortened with the column when the row
+      // did not fit the page: it never runs over the next column's figure.
+      if (!numeric && s_.ampleText(t) > ample_[c]) {
+        while (!t.isEmpty() && s_.ampleText(t) > ample_[c]) t.chop(1);
+      }
       s_.x = numeric ? fiColumna(c) - z(150) - s_.ampleText(t) : posX_[c];
       if (numeric) acc_.acumular(o_.nivells, c, v.toDouble());
       s_.escriure(t);

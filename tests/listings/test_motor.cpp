@@ -188,7 +188,7 @@ TEST_F(MotorTest, PagesBreakAndOnlyThoseOfTheRangeAreDrawn) {
 }
 
 TEST_F(MotorTest, WideListingsTurnLandscapeAndCutTheirLongTextColumns) {
-  exec("INSERT INTO L VALUES ('1', 'x', 1, 1, NULL, 'llarg')");
+  exec("INSERT INTO L VALUES ('SUB1', 'x', 1, 1, NULL, 'llarg ' || printf('%.249c', 'W'))");
   o.nivells = 0;
   struct Cas {
     int mida;  // of the long column
@@ -208,6 +208,15 @@ TEST_F(MotorTest, WideListingsTurnLandscapeAndCutTheirLongTextColumns) {
     const double inici = p.busca("Sub")->x;
     EXPECT_NEAR(p.busca("Llarg")->x, 500, 0.5);
     const double senseTall = std::round(500 + ampleX(c.mida) + 150);
+    // The long text, cut with its column when it was, ends clear of the next.
+    const TextPagina* llarg = nullptr;
+    for (const TextPagina& t : p.textos)
+      if (t.text.startsWith("llarg")) llarg = &t;
+    ASSERT_TRUE(llarg);
+    Superficie s({1, 1});
+    s.setMida(8);
+    EXPECT_LE(llarg->x + s.ampleText(llarg->text), p.busca("SUB1")->x) << c.mida;
+    EXPECT_EQ(llarg->text.size() < 255, c.retallat || c.mida < 255) << c.mida;
     if (c.retallat) {
       EXPECT_LT(inici, senseTall - 1);
       // The 12-letter column may have given up two letters, no more.
