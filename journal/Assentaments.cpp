@@ -471,10 +471,16 @@ void Assentaments::CarregarAssentament() {
     if (a->Data.isValid()) teData_->setData(a->Data);
     TipusAss_ = a->Tipus;
     ckInicial_->setChecked(TipusAss_ == QLatin1String("A"));
-    if (TipusAss_ == QLatin1String("A"))
-      ckInicial_->setVisible(true);
-    else if (a->esFactura())
-      lbFactura_->setText(QString::number(a->Linies.first().Factura));
+    if (TipusAss_ == QLatin1String("A")) ckInicial_->setVisible(true);
+    // The entry's invoice is that of its first line that carries one: lines
+    // typed above or below the invoice's own carry none.
+    int32_t factura = 0;
+    for (const LiniaAssentament& l : a->Linies)
+      if (l.Factura > 0) {
+        factura = l.Factura;
+        break;
+      }
+    lbFactura_->setText(QString::number(a->esFactura() ? factura : 0));
     Barra_->setMaximum(static_cast<int>(a->Linies.size()));
     Barra_->setVisible(true);
     const int decimals = estat().DecimalsTreball;
@@ -487,7 +493,6 @@ void Assentaments::CarregarAssentament() {
       c[kColDeure] = textImportCarregat(l.Deure, decimals);
       c[kColHaver] = textImportCarregat(l.Haver, decimals);
       for (int col = 0; col < kColumnesLinia; ++col) setCela(r, col, c.at(col));
-      lbFactura_->setText(QString::number(l.Factura));
       setFiles(files() + 1);
     }
     repartiments_ = a->Repartiments;

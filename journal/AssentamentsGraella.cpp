@@ -239,12 +239,22 @@ bool Assentaments::teclaGraella(QKeyEvent* k) {
   const int f = filaActual(), c = columnaActual();
   const bool ctrl = (k->modifiers() & Qt::ControlModifier) || k->key() == Qt::Key_Control;
   if (ctrl && !esFacturaTecleig(TipusAss_)) {
-    if (f > 1) setCela(f, c, cela(f - 1, c));
+    // Ctrl held alone, the first half of every Ctrl shortcut, leaves the
+    // cell as it is. Ctrl+A opens the editor on the cell's own text, all
+    // selected; any other key with Ctrl repeats the value of the line above.
+    const int tecla = k->key();
+    if (tecla == Qt::Key_Control || tecla == Qt::Key_Shift || tecla == Qt::Key_Alt ||
+        tecla == Qt::Key_Meta)
+      return true;
+    if (tecla != Qt::Key_A && f > 1) {
+      setCela(f, c, cela(f - 1, c));
+      CalcularSumes();
+    }
     // A Ctrl+letter still types its control character, which opens the
-    // editor; Ctrl+A opens it with its text selected, as select-all does.
-    if (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
-      caracterGraella(QString(QChar(k->key() - Qt::Key_A + 1)));
-    if (k->key() == Qt::Key_A && Text_->isVisible()) Text_->selectAll();
+    // editor, so the copied text is committed by the editor's rules.
+    if (tecla >= Qt::Key_A && tecla <= Qt::Key_Z)
+      caracterGraella(QString(QChar(tecla - Qt::Key_A + 1)));
+    if (tecla == Qt::Key_A && Text_->isVisible()) Text_->selectAll();
     return true;
   }
   if (k->key() == Qt::Key_Delete) {

@@ -289,7 +289,7 @@ TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   w->setCela(1, kColSubcompte, QStringLiteral("5720001"));
   w->setCelaActual(1, kColDeure);
   teclejar(QStringLiteral("x"));
-  EXPECT_FALSE(w->editorObert());  // a letter is refused in an amount column
+  EXPECT_FALSE(w->editorObert());      // a letter is refused in an amount column
   teclejar(QStringLiteral("5,,5\n"));  // two commas are no number: refused, left to mend
   EXPECT_EQ(missatges.takeLast(), QStringLiteral("Tessimor: Ha de ser un valor numèric"));
   ASSERT_TRUE(w->editorObert());
@@ -318,13 +318,18 @@ TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   tecla(Qt::Key_Delete);
   EXPECT_EQ(w->cela(1, kColHaver), QString());
   EXPECT_EQ(label("lbSaldo"), QStringLiteral("0,00"));
-  // Ctrl copies the cell above, from line 2 on.
+  // Ctrl held alone changes nothing; Ctrl+C copies the cell above, from
+  // line 2 on, into the editor, whose commit fetches the title.
   w->setFiles(3);
   w->setCelaActual(2, kColSubcompte);
   tecla(Qt::Key_Control);
-  EXPECT_EQ(w->cela(2, kColSubcompte), QStringLiteral("5720001"));
-  EXPECT_EQ(w->cela(2, kColDescripcio), QString());
+  EXPECT_EQ(w->cela(2, kColSubcompte), QString());
   EXPECT_FALSE(w->editorObert());
+  tecla(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(w->cela(2, kColSubcompte), QStringLiteral("5720001"));
+  ASSERT_TRUE(w->editorObert());
+  tecla(Qt::Key_Return);
+  EXPECT_FALSE(w->cela(2, kColDescripcio).isEmpty());
   // The project is checked against the company's projects.
   w->setCelaActual(1, kColProjecte);
   teclejar(QStringLiteral("P1\n"));
@@ -1018,6 +1023,19 @@ TEST_F(FinestraAssentaments, TheAmountEditorTakesTheStandardEditingKeys) {
   EXPECT_EQ(editor()->selectedText(), QStringLiteral("17"));
   teclejar(QStringLiteral("3500\n"));
   EXPECT_EQ(w->cela(1, kColDeure), QStringLiteral("3.500,00"));
+
+  // On a later line too: Ctrl+A never brings the line above's value.
+  w->setFiles(3);
+  w->setCela(2, kColSubcompte, QStringLiteral("5720001"));
+  w->setCela(2, kColHaver, QStringLiteral("3000"));
+  graella()->setFocus();
+  w->setCelaActual(2, kColHaver);
+  QTest::keyClick(graella(), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(w->editorObert());
+  EXPECT_EQ(editor()->selectedText(), QStringLiteral("3000"));
+  teclejar(QStringLiteral("3500\n"));
+  EXPECT_EQ(w->cela(2, kColHaver), QStringLiteral("3.500,00"));
+  EXPECT_EQ(label("lbSHaver"), QStringLiteral("3.500,00"));
 }
 
 // An amount that reads as none is refused where it is typed; the cell never
@@ -1176,6 +1194,30 @@ TEST_F(FinestraAssentamentsFactura, EnterOnTheInvoiceCodeReopensTheInvoiceWindow
   EXPECT_EQ(peticions.last().Subc, QStringLiteral("4300001"));
   EXPECT_EQ(w->filaActual(), 1);
   EXPECT_EQ(w->columnaActual(), kColSubcompte);
+}
+
+// An invoice entry loaded again shows its invoice's number, whatever lines
+// were typed above or below the invoice's own.
+TEST_F(FinestraAssentamentsFactura, ALoadedInvoiceEntryShowsItsInvoiceAmongTypedLines) {
+  Assentament a;
+  a.Tipus = QStringLiteral("F");
+  a.FacturaClient = true;
+  a.Data = QDate(2026, 3, 10);
+  a.Linies = {linia("4300001", 121, 0, "Fra 7"), linia("7000001", 0, 121, "Fra 7"),
+              linia("6000001", 5, 0, "COMISSIO"), linia("5720001", 0, 5, "COMISSIO")};
+  a.Linies[0].Factura = a.Linies[1].Factura = 7;
+  ASSERT_TRUE(::DesarAssentament(ContextAssentaments::deEstat(), a).ok());
+  obrir();
+  w->carregarNumero(1);
+  EXPECT_EQ(label("lbFactura"), QStringLiteral("7"));
+  EXPECT_EQ(w->tipusAss(), QStringLiteral("F"));
+  // A plain entry loaded after it shows none.
+  Assentament n;
+  n.Data = QDate(2026, 3, 11);
+  n.Linies = {linia("6000001", 5, 0, "U"), linia("5720001", 0, 5, "U")};
+  ASSERT_TRUE(::DesarAssentament(ContextAssentaments::deEstat(), n).ok());
+  w->carregarNumero(2);
+  EXPECT_EQ(label("lbFactura"), QStringLiteral("0"));
 }
 
 // The entry of an invoice whose due items the portfolio has settled is
