@@ -208,8 +208,9 @@ void Assentaments::construir() {
     b->setText(QString::fromLatin1(kTipus[i][0]));
     b->setToolTip(QString::fromUtf8(kTipus[i][1]));
     b->setCheckable(true);
-    b->setAutoExclusive(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // One of them is down, set by the window's rules (premerTipus); each is
+    // reached by Tab beside the series toggle and pressed by Space.
+    b->setFocusPolicy(Qt::TabFocus);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
     f.setBold(true);
@@ -637,13 +638,13 @@ bool Assentaments::eventFilter(QObject* objecte, QEvent* e) {
     if (objecte != obTipusAss_[i]) continue;
     // The type buttons follow the window's rules, not their own toggling; a
     // disabled one does nothing, by mouse or key.
-    const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease;
-    if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress) {
-      if (obTipusAss_[i]->isEnabled() &&
-          (t == QEvent::MouseButtonPress || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space))
-        tipusPremut(i);
+    const bool tecla = (t == QEvent::KeyPress || t == QEvent::KeyRelease) &&
+                       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space;
+    if (t == QEvent::MouseButtonPress || (tecla && t == QEvent::KeyPress)) {
+      if (obTipusAss_[i]->isEnabled()) tipusPremut(i);
       return true;
     }
+    // Other keys (Tab among them) move on as in any control.
     return tecla || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
   }
   if (objecte == teAssentament_ || objecte == teData_) {

@@ -189,7 +189,8 @@ void Assentaments::tancar() {
 }
 
 void Assentaments::premerTipus(int index) {
-  if (index >= 0 && index < 4) obTipusAss_[index]->setChecked(true);
+  if (index < 0 || index >= 4) return;
+  for (int i = 0; i < 4; ++i) obTipusAss_[i]->setChecked(i == index);
 }
 
 int Assentaments::botoDeTipus(const QString& tipus) {

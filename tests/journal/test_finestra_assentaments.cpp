@@ -1096,6 +1096,28 @@ TEST_F(FinestraAssentaments, TheDisabledCollectionsTypeButtonDoesNothing) {
   EXPECT_TRUE(missatges.isEmpty());
 }
 
+// The type buttons are reached by Tab and pressed by Space; Tab passes the
+// greyed one.
+TEST_F(FinestraAssentaments, TheTypeButtonsTakeTheKeyboard) {
+  obrir();
+  auto* n = w->findChild<QToolButton*>(QStringLiteral("obTipusAss(0)"));
+  auto* f = w->findChild<QToolButton*>(QStringLiteral("obTipusAss(1)"));
+  auto* p = w->findChild<QToolButton*>(QStringLiteral("obTipusAss(3)"));
+  n->setFocus();
+  ASSERT_TRUE(n->hasFocus());
+  tecla(Qt::Key_Tab);
+  EXPECT_TRUE(f->hasFocus());
+  tecla(Qt::Key_Tab);
+  EXPECT_TRUE(p->hasFocus());
+  tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(f->hasFocus());
+  tecla(Qt::Key_Space);
+  EXPECT_EQ(w->tipusAss(), QStringLiteral("F"));
+  EXPECT_TRUE(f->isChecked());
+  EXPECT_FALSE(n->isChecked());
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+}
+
 class FinestraAssentamentsFactura : public FinestraAssentaments {
  protected:
   // The invoice window as it answers: accepted, its lines written with its
