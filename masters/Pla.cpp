@@ -100,8 +100,8 @@ Pla::Pla(QWidget* pare) : QWidget(pare), logica_(Context::actual()) {
   gdlPla_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   gdlPla_->setColumnHidden(0, true);
   const int amplades[6] = {0, 1000, 4900, 1200, 1200, 1400};
-  // Each column holds its heading, and the amount columns the largest sums
-  // of the books, whole.
+  // Each column holds its heading, the code column a subaccount code of the
+  // company and the amount columns the largest sums of the books, whole.
   const QFontMetrics fm = gdlPla_->fontMetrics();
   const QFontMetrics fmTitol = gdlPla_->horizontalHeader()->fontMetrics();
   const int marge = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
@@ -109,6 +109,9 @@ Pla::Pla(QWidget* pare) : QWidget(pare), logica_(Context::actual()) {
   for (int i = 1; i < 6; ++i) {
     int a = qMax(pixels(amplades[i]),
                  fmTitol.horizontalAdvance(gdlPla_->horizontalHeaderItem(i)->text()) + marge);
+    if (i == 1)
+      a = qMax(a, fm.horizontalAdvance(QString(qMax<int>(estat().DigitsComptabilitat, 7), u'0')) +
+                      marge);
     if (i >= 3) a = qMax(a, ampladaImport);
     gdlPla_->setColumnWidth(i, a);
   }

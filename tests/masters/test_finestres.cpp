@@ -341,29 +341,38 @@ TEST_F(FinestresTest, ChartWindowShowsFreshSumsWhenActiveAgainOnTheSameCode) {
 }
 
 TEST_F(FinestresTest, ChartWindowShowsItsHeadingsAndLargestSumsWholeWithoutScrolling) {
-  // More rows than the window shows: the vertical scroll bar takes its room.
-  for (int i = 1; i <= 40; ++i) {
-    const QByteArray codi = QByteArray::number(4300000 + i);
-    afegirCompte(codi.constData(), codi.constData());
-  }
-  ASSERT_TRUE(data::executar(
-      comptabilitat(), "UPDATE \"Pla\" SET \"SH01\" = 99999999.99 WHERE \"Codi\" = '4300001'"));
-  ASSERT_TRUE(data::executar(
-      comptabilitat(), "UPDATE \"Pla\" SET \"SD01\" = 99999999.99 WHERE \"Codi\" = '4300002'"));
-  Pla finestra;
-  Pla* w = &finestra;
-  w->show();
-  auto* grid = fill<QTableWidget>(w, "gdlPla");
-  ASSERT_EQ(grid->item(0, 5)->text(), "-99.999.999,99");
-  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
-  const QFontMetrics fm = grid->fontMetrics();
-  const QFontMetrics fmTitol = grid->horizontalHeader()->fontMetrics();
-  for (int c = 1; c < grid->columnCount(); ++c) {
-    SCOPED_TRACE(c);
-    EXPECT_LT(fmTitol.horizontalAdvance(grid->horizontalHeaderItem(c)->text()),
-              grid->columnWidth(c));
-    for (int f = 0; f < grid->rowCount(); ++f)
-      EXPECT_LT(fm.horizontalAdvance(grid->item(f, c)->text()) + 6, grid->columnWidth(c));
+  // Codes of the usual length and of the longest a company may have.
+  for (const int digits : {7, 12}) {
+    SCOPED_TRACE(digits);
+    estat().DigitsComptabilitat = static_cast<int16_t>(digits);
+    ASSERT_TRUE(data::executar(comptabilitat(), "DELETE FROM \"Pla\""));
+    const auto codi = [digits](int i) {
+      return QStringLiteral("430") + QString::number(i).rightJustified(digits - 3, u'0');
+    };
+    // More rows than the window shows: the vertical scroll bar takes its room.
+    for (int i = 1; i <= 40; ++i) afegirCompte(codi(i), codi(i));
+    ASSERT_TRUE(data::executar(comptabilitat(),
+                               "UPDATE \"Pla\" SET \"SH01\" = 99999999.99 WHERE \"Codi\" = ?",
+                               {codi(1)}));
+    ASSERT_TRUE(data::executar(comptabilitat(),
+                               "UPDATE \"Pla\" SET \"SD01\" = 99999999.99 WHERE \"Codi\" = ?",
+                               {codi(2)}));
+    Pla finestra;
+    Pla* w = &finestra;
+    w->show();
+    auto* grid = fill<QTableWidget>(w, "gdlPla");
+    ASSERT_EQ(grid->rowCount(), 40);
+    ASSERT_EQ(grid->item(0, 5)->text(), "-99.999.999,99");
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics fm = grid->fontMetrics();
+    const QFontMetrics fmTitol = grid->horizontalHeader()->fontMetrics();
+    for (int c = 1; c < grid->columnCount(); ++c) {
+      SCOPED_TRACE(c);
+      EXPECT_LT(fmTitol.horizontalAdvance(grid->horizontalHeaderItem(c)->text()),
+                grid->columnWidth(c));
+      for (int f = 0; f < grid->rowCount(); ++f)
+        EXPECT_LT(fm.horizontalAdvance(grid->item(f, c)->text()) + 6, grid->columnWidth(c));
+    }
   }
 }
 
