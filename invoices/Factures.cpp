@@ -334,6 +334,8 @@ Factures* Factures::preparar(const QString& Subc, bool Cli, const QDate& Data,
   } else {
     DadesFactura d = w->dades();
     CarregarFormaPagament(ctx, t, d);
+    // The empty invoice's figures in the form they take once computed.
+    d.ImportRetencio = d.Total = formatDecimals(0, ctx.Decimals);
     w->mostrar(d);
   }
   w->setWindowTitle(QStringLiteral("Entrada factura  (") + Subc + QStringLiteral(" - ") +

@@ -106,9 +106,10 @@ TEST_F(FinestraFactures, NothingOpensForASubaccountOutsideTheChart) {
 TEST_F(FinestraFactures, AcceptedInvoiceFillsTheJournalWhichPostsItAndReloadsIt) {
   obrirDiari();
   ASSERT_TRUE(hiHaFactures());
-  QString titol, total, subcompteIVA, venciment;
+  QString titol, total, subcompteIVA, venciment, buida;
   quanModal([&](QWidget* f) {
     titol = f->windowTitle();
+    buida = text(f, "lbRetencio") + u' ' + text(f, "lbTotal");
     teclejar(f, 4, QStringLiteral("7"), 5);
     EXPECT_EQ(caixa(f, 4)->text(), QStringLiteral("7000000"));
     teclejar(f, 4, QStringLiteral("7000001"), 5);
@@ -122,6 +123,7 @@ TEST_F(FinestraFactures, AcceptedInvoiceFillsTheJournalWhichPostsItAndReloadsIt)
   });
   ASSERT_TRUE(EntrarFactura(*w));
   EXPECT_EQ(titol, QStringLiteral("Entrada factura  (4300001 - TITOL 4300001)"));
+  EXPECT_EQ(buida, QStringLiteral("0,00 0,00"));  // in the working form from the start
   EXPECT_EQ(total, QStringLiteral("1.160,00"));
   EXPECT_EQ(subcompteIVA, QStringLiteral("4770016"));
   EXPECT_EQ(venciment, QStringLiteral("10/03/26 1.160,00"));
