@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -77,15 +78,21 @@ void Assentaments::PrepararGraella() {
   const int ampladaConcepte =
       gdLinies_->fontMetrics().horizontalAdvance(QStringLiteral("LLOGUER LOCAL GENER (FRA 1234)")) +
       12;
+  // The current column's heading is drawn bold: it shows whole too.
+  QFont negreta = gdLinies_->horizontalHeader()->font();
+  negreta.setBold(true);
+  const QFontMetrics fmTitol(negreta);
+  const int margeTitol = 2 * gdLinies_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
   for (int c = 0; c < kColumnesLinia; ++c) {
-    if (kAmplades[c] == 0)
+    if (kAmplades[c] == 0) {
       gdLinies_->setColumnHidden(c, true);
-    else if (c == kColDeure || c == kColHaver)
-      gdLinies_->setColumnWidth(c, qMax(pixels(kAmplades[c]), ampladaImport));
-    else if (c == kColConcepte)
-      gdLinies_->setColumnWidth(c, qMax(pixels(kAmplades[c]), ampladaConcepte));
-    else
-      gdLinies_->setColumnWidth(c, pixels(kAmplades[c]));
+      continue;
+    }
+    int ample = pixels(kAmplades[c]);
+    if (c == kColDeure || c == kColHaver) ample = qMax(ample, ampladaImport);
+    if (c == kColConcepte) ample = qMax(ample, ampladaConcepte);
+    ample = qMax(ample, fmTitol.horizontalAdvance(titols.at(c)) + margeTitol);
+    gdLinies_->setColumnWidth(c, ample);
   }
   gdLinies_->horizontalHeader()->setFixedHeight(pixels(350));
   gdLinies_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

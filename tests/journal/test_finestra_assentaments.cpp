@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -1078,6 +1080,18 @@ TEST_F(FinestraAssentaments, AmountsAlignRightAndConceptsShowWhole) {
     EXPECT_GT(graella()->columnWidth(kColConcepte),
               fm.horizontalAdvance(QString::fromLatin1(concepte)))
         << concepte;
+  // Every heading shows whole, also drawn bold over the current column, and
+  // the lines fit the grid without scrolling.
+  QFont negreta = graella()->horizontalHeader()->font();
+  negreta.setBold(true);
+  const QFontMetrics fmTitol(negreta);
+  for (int c = 0; c < graella()->columnCount(); ++c) {
+    if (graella()->isColumnHidden(c)) continue;
+    const QString titol = graella()->horizontalHeaderItem(c)->text();
+    EXPECT_GT(graella()->columnWidth(c), fmTitol.horizontalAdvance(titol) + 6)
+        << titol.toStdString();
+  }
+  EXPECT_EQ(graella()->horizontalScrollBar()->maximum(), 0);
 }
 
 // A greyed type button does nothing, whether pressed or given a key.
