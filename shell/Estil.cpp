@@ -5,6 +5,9 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
+
+#include "shell/Teclat.h"
 
 namespace {
 
@@ -16,6 +19,17 @@ class EstilFocus : public QProxyStyle {
   // outline, which a coloured window hides: they get the frame too.
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
+    // A toolbar command's caption shows the letter of its Alt key underlined.
+    if (element == CE_ToolButtonLabel) {
+      const auto* eina = qobject_cast<const QToolButton*>(widget);
+      const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+      if (eina && o && eina->defaultAction()) {
+        QStyleOptionToolButton marcat(*o);
+        marcat.text = RotulAmbTecla(o->text, eina->defaultAction());
+        QProxyStyle::drawControl(element, &marcat, painter, widget);
+        return;
+      }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
     if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
     QStyleOptionFocusRect f;

@@ -91,6 +91,9 @@ QList<qsizetype> candidats(const QString& t) {
 
 QChar clauDe(QChar c) { return c.toUpper(); }
 
+// The letter of a toolbar command's caption that its Alt key was given from.
+constexpr const char* kPosicioTecla = "tessimorPosicioTecla";
+
 // A control with a caption of the window: how to read and write it, and the
 // pages of stacked widgets it sits on (controls of two different pages are
 // never seen together).
@@ -400,6 +403,7 @@ void AssignarMnemonics(QWidget* finestra) {
       if (!lliure(c, finestraSencera)) continue;
       preses.push_back({c, &finestraSencera});
       a->setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(c.unicode()))));
+      a->setProperty(kPosicioTecla, i);
       if (filla) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
       break;
     }
@@ -424,6 +428,26 @@ QWidget* BotoCancelar(QWidget* finestra) {
     }
   }
   return nullptr;
+}
+
+QString RotulAmbTecla(const QString& rotul, const QAction* a) {
+  if (!a) return rotul;
+  QString t = rotul;
+  t.replace(QLatin1String("&"), QLatin1String("&&"));
+  for (const QKeySequence& s : a->shortcuts()) {
+    if (s.count() != 1 || s[0].keyboardModifiers() != Qt::AltModifier) continue;
+    const QChar tecla(s[0].key());
+    if (!lletraMnemonic(tecla)) continue;
+    // The letter the key was given from, else the first one that matches.
+    const QVariant donada = a->property(kPosicioTecla);
+    qsizetype i = donada.isValid() ? donada.toLongLong() : -1;
+    if (i < 0 || i >= rotul.size() || clauDe(rotul.at(i)) != tecla)
+      i = rotul.indexOf(tecla, 0, Qt::CaseInsensitive);
+    if (i < 0) continue;
+    // Place i of the caption, past the ampersands doubled before it.
+    return t.insert(i + rotul.left(i).count(u'&'), u'&');
+  }
+  return rotul;
 }
 
 void TeclesOrdres(QToolBar* barra) {

@@ -4,6 +4,8 @@
 #include <functional>
 
 class QAbstractItemView;
+class QAction;
+class QString;
 class QObject;
 class QToolBar;
 class QWidget;
@@ -36,6 +38,11 @@ QWidget* ControlMnemonic(QWidget* finestra, QKeyCombination tecla);
 
 // The button Escape presses in `finestra`, or null.
 QWidget* BotoCancelar(QWidget* finestra);
+
+// The caption `rotul` of the toolbar command `a` with the letter of its Alt
+// key marked by "&" (and its own ampersands doubled), as a button draws it
+// underlined; `rotul` itself when the command has no such key.
+QString RotulAmbTecla(const QString& rotul, const QAction* a);
 
 // Alt+letter for the toolbar commands of a list window that only the mouse
 // reached: "Afegir" A, "Editar" E, "Esborrar" B, "Sortir" S. Captions stay.

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "data/BaseDades.h"
 #include "journal/EntradaCC.h"
@@ -233,13 +234,27 @@ TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   QPointer<QWidget> w = principal_->area()->activeSubWindow()->widget();
   ASSERT_EQ(w->objectName(), QStringLiteral("Assentaments"));
-  for (const auto& [clau, tecla] : {std::pair{"Editar", "Alt+E"}, std::pair{"Esborrar", "Alt+B"},
-                                    std::pair{"Anular", "Alt+N"}, std::pair{"Sortir", "Alt+S"}}) {
+  // Each caption draws its key's letter underlined.
+  for (const auto& [clau, tecla, dibuix] :
+       {std::tuple{"Editar", "Alt+E", "&Editar"}, std::tuple{"Esborrar", "Alt+B", "Es&borrar"},
+        std::tuple{"Anular", "Alt+N", "A&nular"}, std::tuple{"Sortir", "Alt+S", "&Sortir"}}) {
     auto* a = w->findChild<QAction*>(QString::fromLatin1(clau));
     ASSERT_NE(a, nullptr) << clau;
     EXPECT_EQ(a->text(), QString::fromLatin1(clau));
     EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(tecla))) << clau;
+    EXPECT_EQ(RotulAmbTecla(a->text(), a), QString::fromLatin1(dibuix));
   }
+  // Every toolbar command with a key shows it; a caption's own "&" stays one.
+  for (QToolButton* b : w->findChildren<QToolButton*>()) {
+    QAction* a = b->defaultAction();
+    if (!a || a->shortcut().isEmpty()) continue;
+    EXPECT_TRUE(RotulAmbTecla(b->text(), a).contains(u'&')) << b->text().toStdString();
+  }
+  QAction prova(QStringLiteral("P&G"));
+  prova.setShortcut(QKeySequence(QStringLiteral("Alt+G")));
+  EXPECT_EQ(RotulAmbTecla(QStringLiteral("P&G"), &prova), QStringLiteral("P&&&G"));
+  prova.setShortcut({});
+  EXPECT_EQ(RotulAmbTecla(QStringLiteral("Anular"), &prova), QStringLiteral("Anular"));
   // "&Sobre ..." of the menu bar shares Alt+S: the window's command wins.
   ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
   tecla(Qt::Key_S, Qt::AltModifier);
