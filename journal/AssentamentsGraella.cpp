@@ -47,6 +47,9 @@ int indexBuscar(int columna) {
 bool esFacturaTecleig(const QString& tipus) { return tipus == QLatin1String("F"); }
 
 const QString kImportNoValid = QStringLiteral("Ha de ser un valor numèric");
+const QString kLiniesFactura = QStringLiteral(
+    "En els assentaments de facturació les línies les escriu la factura (tecla M). Per afegir-hi "
+    "altres línies, entreu l'assentament com a normal (N) i obriu-hi la factura amb la tecla M.");
 
 // An amount cell's text: empty (no amount) or an amount.
 bool importValid(const QString& text) {
@@ -316,7 +319,12 @@ bool Assentaments::caracterGraella(QString k) {
   const int fa = filaActual(), ca = columnaActual();
   if (QTableWidgetItem* i = gdLinies_->item(fa - 1, ca)) gdLinies_->scrollToItem(i);
   if (ch.unicode() >= 32) {
-    if (!editable(fa, ca)) return true;
+    if (!editable(fa, ca)) {
+      // The invoice writes an invoice entry's lines: what is typed there is
+      // refused with a word, never dropped unseen.
+      if (esFacturaTecleig(TipusAss_)) informarAssentaments(this, kLiniesFactura);
+      return true;
+    }
     if (ca == kColConcepte || ca == kColDocument || ca == kColProjecte)
       setCela(fa, ca, cela(fa, ca) + ch);
     else if (ca == kColSubcompte)

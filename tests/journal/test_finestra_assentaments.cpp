@@ -1167,6 +1167,28 @@ class FinestraAssentamentsFactura : public FinestraAssentaments {
   QList<std::tuple<const char*, const char*, const char*>> liniesFactura;
 };
 
+// In an invoice entry the invoice writes the lines: a character typed in a
+// cell it locks is refused with a word of what to do.
+TEST_F(FinestraAssentamentsFactura, TypingWhereTheInvoiceWritesSaysWhy) {
+  obrir();
+  QTest::mousePress(w->findChild<QToolButton*>(QStringLiteral("obTipusAss(1)")), Qt::LeftButton);
+  liniesFactura = {{"4300001", "121", "0"}, {"7000001", "0", "100"}, {"4770021", "0", "21"}};
+  graella()->setFocus();
+  teclejar(QStringLiteral("4300001\n"));
+  ASSERT_EQ(peticions.size(), 1);
+  ASSERT_EQ(subcomptes(), QStringLiteral("1:4300001 2:7000001 3:4770021 4:"));
+  w->setCelaActual(4, kColSubcompte);
+  missatges.clear();
+  teclejar(QStringLiteral("5"));
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor: En els assentaments de facturació "
+                                                  "les línies les escriu la factura (tecla M). "
+                                                  "Per afegir-hi altres línies, entreu "
+                                                  "l'assentament com a normal (N) i obriu-hi la "
+                                                  "factura amb la tecla M.")});
+  EXPECT_EQ(w->cela(4, kColSubcompte), QString());
+  EXPECT_FALSE(w->editorObert());
+}
+
 // The invoice replaces only its own lines: lines typed under its line stay.
 TEST_F(FinestraAssentamentsFactura, AnAcceptedInvoiceKeepsTheEntrysOtherLines) {
   obrir();
