@@ -25,26 +25,34 @@ QWidget* principal() {
   return nullptr;
 }
 
-// Places the box over the middle of `sobre` once it has its final size; a
-// box whose own parent is not shown yet would otherwise open where that
-// parent will be, at the top left of the screen.
+// Places the box over the middle of `sobre` once it has its final size, and
+// again while `sobre` takes its own (a main window being maximised as the
+// program starts); a box whose own parent is not shown yet would otherwise
+// open where that parent will be, at the top left of the screen.
 class Centrador : public QObject {
  public:
-  explicit Centrador(QWidget* sobre) : sobre_(sobre) {}
+  Centrador(QWidget* caixa, QWidget* sobre) : caixa_(caixa), sobre_(sobre) {
+    caixa->installEventFilter(this);
+    if (sobre) sobre->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* objecte, QEvent* e) override {
+    const QEvent::Type t = e->type();
     // The box takes its final size as it is shown: a long text wraps then.
-    if ((e->type() == QEvent::Show || e->type() == QEvent::Resize) && sobre_) {
-      auto* caixa = static_cast<QWidget*>(objecte);
+    const bool caixa = objecte == caixa_ && (t == QEvent::Show || t == QEvent::Resize);
+    const bool sota = objecte == sobre_ && (t == QEvent::Resize || t == QEvent::Move);
+    if ((caixa || sota) && caixa_ && sobre_) {
       const QRect r = sobre_->frameGeometry();
-      const QSize mida = caixa->frameGeometry().size();
-      caixa->move(r.x() + (r.width() - mida.width()) / 2, r.y() + (r.height() - mida.height()) / 2);
+      const QSize mida = caixa_->frameGeometry().size();
+      caixa_->move(r.x() + (r.width() - mida.width()) / 2,
+                   r.y() + (r.height() - mida.height()) / 2);
     }
     return false;
   }
 
  private:
+  QPointer<QWidget> caixa_;
   QPointer<QWidget> sobre_;
 };
 
@@ -64,8 +72,7 @@ int Missatge(QMessageBox::Icon icona, const QString& titol, const QString& textD
   const QString text = data::textUsuari(textDonat);
   if (resposta()) return resposta()(titol, text);
   QMessageBox caixa(icona, titol, text, botons, pare ? pare : principal());
-  Centrador centrador(finestraSota(pare));
-  caixa.installEventFilter(&centrador);
+  Centrador centrador(&caixa, finestraSota(pare));
   // The buttons speak Catalan whatever translations the system has.
   const struct {
     QMessageBox::StandardButton boto;

@@ -421,6 +421,24 @@ TEST_F(Principal, MessageBoxesOpenOverTheMainWindow) {
     EXPECT_LE(qAbs(lloc.center().x() - w->frameGeometry().center().x()), 2);
     EXPECT_LE(qAbs(lloc.center().y() - w->frameGeometry().center().y()), 2);
   }
+  // A main window that takes its size while the box is open (maximised as
+  // the program starts) keeps the box over its middle.
+  w->showNormal();
+  w->setGeometry(40, 40, 500, 400);
+  QRect lloc;
+  QTimer::singleShot(50, [&] {
+    w->setGeometry(0, 0, 1000, 800);
+    QCoreApplication::processEvents();
+    if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      lloc = m->frameGeometry();
+      m->done(QMessageBox::Ok);
+    }
+  });
+  Missatge(QMessageBox::Information, QStringLiteral("Tessimor"), QStringLiteral("Prova"),
+           QMessageBox::Ok, nullptr);
+  ASSERT_TRUE(lloc.isValid());
+  EXPECT_LE(qAbs(lloc.center().x() - w->frameGeometry().center().x()), 2);
+  EXPECT_LE(qAbs(lloc.center().y() - w->frameGeometry().center().y()), 2);
 }
 
 TEST_F(Principal, HistoryDatabasesShowTheirTagOnDarkRed) {
