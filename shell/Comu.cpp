@@ -438,6 +438,11 @@ void MostrarFilla(QWidget* finestra) {
   }
   focusInicial(finestra);
   sub->show();
+  // A frame made wider than a window of fixed width (its caption asks for
+  // room) is filled by the window, in its own colours, not by an empty band.
+  if (finestra->minimumWidth() == finestra->maximumWidth() &&
+      sub->contentsRect().width() > finestra->width())
+    finestra->setFixedWidth(sub->contentsRect().width());
   finestra->show();
   m->area()->setActiveSubWindow(sub);
   // Once a menu that opened it has handed the focus back: the keys typed go

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "data/BaseDades.h"
@@ -439,6 +440,27 @@ TEST_F(Principal, MessageBoxesOpenOverTheMainWindow) {
   ASSERT_TRUE(lloc.isValid());
   EXPECT_LE(qAbs(lloc.center().x() - w->frameGeometry().center().x()), 2);
   EXPECT_LE(qAbs(lloc.center().y() - w->frameGeometry().center().y()), 2);
+}
+
+// A fixed-size window whose frame was made wider (for its caption, or for
+// what its layout asks) fills the frame: no empty band beside it.
+TEST_F(Principal, AFixedWindowFillsAWiderFrame) {
+  crearEmpresa(1, QStringLiteral("UNA"), 7, false);
+  MDIPrincipal* w = carregar();
+  w->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* filla = new QWidget;
+  filla->setWindowTitle(QStringLiteral("Configuració"));
+  auto* capa = new QVBoxLayout(filla);
+  capa->addWidget(new QLabel(QStringLiteral("Un text que demana més amplada que la finestra")));
+  filla->setFixedSize(120, 80);
+  MostrarFilla(filla);
+  auto* marc = qobject_cast<QMdiSubWindow*>(filla->parentWidget());
+  ASSERT_TRUE(marc);
+  ASSERT_GT(marc->contentsRect().width(), 120);
+  EXPECT_EQ(filla->width(), marc->contentsRect().width());
+  EXPECT_EQ(filla->height(), 80);
+  marc->close();
 }
 
 TEST_F(Principal, HistoryDatabasesShowTheirTagOnDarkRed) {
