@@ -38,8 +38,10 @@ CentresCost::CentresCost(QWidget* pare) : RegistreMestre(pare) {
   teCC_ = caixa(this, QStringLiteral("teCC"), 10);
   teDescripcio_ = caixa(this, QStringLiteral("teDescripcio"), 50);
   teDescripcio_->setMinimumWidth(pixels(4500));
-  teDataAlta_ = caixa(this, QStringLiteral("teDataAlta"), 8, true);
-  teDataBaixa_ = caixa(this, QStringLiteral("teDataBaixa"), 8, true);
+  // Room for a four-digit year as typed: cut to eight, "01/01/2026" would
+  // read as another year.
+  teDataAlta_ = caixa(this, QStringLiteral("teDataAlta"), 10, true);
+  teDataBaixa_ = caixa(this, QStringLiteral("teDataBaixa"), 10, true);
   teEstat_ = caixa(this, QStringLiteral("teEstat"), 10, true);
   teCC_->installEventFilter(this);
 

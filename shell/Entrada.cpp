@@ -227,6 +227,22 @@ void CaixaData::focusInEvent(QFocusEvent* e) {
   }
 }
 
+void CaixaData::keyPressEvent(QKeyEvent* e) {
+  // "2026" typed as the year: the mask takes "20" and would drop the rest,
+  // leaving another year than the one typed. Past the end of a full box each
+  // digit moves the year on, so the year keeps the last two digits typed.
+  const QString t = e->text();
+  const QString actual = text();
+  if (t.size() == 1 && t.at(0).isDigit() && !hasSelectedText() &&
+      cursorPosition() == actual.size() && actual.size() == 8 && actual.at(6).isDigit() &&
+      actual.at(7).isDigit()) {
+    setText(actual.left(6) + actual.at(7) + t.at(0));
+    setCursorPosition(8);
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
 void CaixaData::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   // Leaving the window (a message box, another application) is no leaving of

@@ -20,7 +20,9 @@ void NomesNumeric(QLineEdit* caixa, const QString& signes = QString());
 // A "dd/mm/yy" date box masked "##/##/##", validated when left: an invalid
 // date shows its message and keeps the focus. Entering it selects its text,
 // so that a date typed replaces the one shown. Two-digit years are read in
-// the working year's century. An empty box is no date but raises no message.
+// the working year's century; a four-digit year typed into the box keeps its
+// last two digits (a digit typed past the end of a full box moves the year on
+// by one digit). An empty box is no date but raises no message.
 class CaixaData : public QLineEdit {
   Q_OBJECT
  public:
@@ -42,6 +44,7 @@ class CaixaData : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QString missatge_;

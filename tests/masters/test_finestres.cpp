@@ -503,11 +503,21 @@ TEST_F(FinestresTest, AddingACostCentreNeverWritesOverAStoredOne) {
           .toString(),
       "TALLER MECÀNIC/2025-01-01");
 
-  // A new code is added; modifying rewrites as before.
+  // A new code is added, its date typed with a four-digit year as typed;
+  // modifying rewrites as before.
   codi->setText("oficina");
+  QLineEdit* alta = caixa(&w, "teDataAlta");
+  alta->clear();
+  alta->setFocus();
+  QTest::keyClicks(alta, "01/01/2026");
   w.acceptar();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(compta(comptabilitat(), "SELECT count(*) FROM \"Centres Cost\""), 2);
+  EXPECT_EQ(
+      data::valor(comptabilitat(),
+                  "SELECT \"DataAlta\" FROM \"Centres Cost\" WHERE \"CentreCost\" = 'OFICINA'")
+          .toString(),
+      "2026-01-01");
   w.preparar(false, "TALLER");
   w.show();
   caixa(&w, "teDescripcio")->setText("taller nou");

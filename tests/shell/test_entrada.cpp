@@ -191,6 +191,15 @@ TEST_F(Entrada, APrefilledDateBoxIsReplacedByTheDateTyped) {
     EXPECT_EQ(data->selectedText(), QStringLiteral("15/01/27"));
     QTest::keyClicks(data, QStringLiteral("311226"));
     EXPECT_EQ(data->text(), QStringLiteral("31/12/26"));
+
+    // A year typed with four digits, slashes or none, is the year typed.
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("01/01/2026"));
+    EXPECT_EQ(data->text(), QStringLiteral("01/01/26"));
+    EXPECT_EQ(data->data(), QDate(2026, 1, 1));
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("15031999"));
+    EXPECT_EQ(data->text(), QStringLiteral("15/03/99"));
   }
   EXPECT_TRUE(missatges_.isEmpty()) << missatges_.join(u'\n').toStdString();
 }
