@@ -236,6 +236,9 @@ class Assentaments : public QWidget, public FinestraFactura {
   // changed it: an amount that reads as none gives it back.
   QString celaAbans_;
   bool celaAbansPresa_ = false;
+  // The line whose concept was just copied from the line above, untouched:
+  // the first character typed there replaces it. 0: none.
+  int conceptePrefillat_ = 0;
   int filaEditor_ = 0;
   int columnaEditor_ = 0;
   bool ajustant_ = false;     // the window itself moves the current cell

@@ -220,6 +220,7 @@ bool Assentaments::editable(int fila, int columna) const {
 void Assentaments::canviCela(int fila, int columna, int filaAnterior, int columnaAnterior) {
   pintarCela(filaAnterior, columnaAnterior, false);
   pintarCela(fila, columna, true);
+  conceptePrefillat_ = 0;
   if (ajustant_ || fila < 1 || columna < 0) return;
   // The line number column is fixed: the cursor stays in the lines.
   if (columna == kColAp) {
@@ -234,8 +235,10 @@ void Assentaments::canviCela(int fila, int columna, int filaAnterior, int column
     gdLinies_->setFocus();
     return;
   }
-  if (columna == kColConcepte && fila != 1 && cela(fila, kColConcepte).trimmed().isEmpty())
+  if (columna == kColConcepte && fila != 1 && cela(fila, kColConcepte).trimmed().isEmpty()) {
     setCela(fila, kColConcepte, cela(fila - 1, kColConcepte));
+    if (!cela(fila, kColConcepte).isEmpty()) conceptePrefillat_ = fila;
+  }
 }
 
 void Assentaments::clicGraella() {
@@ -318,6 +321,10 @@ bool Assentaments::caracterGraella(QString k) {
   }
   const int fa = filaActual(), ca = columnaActual();
   if (QTableWidgetItem* i = gdLinies_->item(fa - 1, ca)) gdLinies_->scrollToItem(i);
+  // A concept brought from the line above is offered, not kept: what is
+  // typed first replaces it; Backspace or a click edits it.
+  const bool prefillat = ca == kColConcepte && fa == conceptePrefillat_;
+  conceptePrefillat_ = 0;
   if (ch.unicode() >= 32) {
     if (!editable(fa, ca)) {
       // The invoice writes an invoice entry's lines: what is typed there is
@@ -325,7 +332,9 @@ bool Assentaments::caracterGraella(QString k) {
       if (esFacturaTecleig(TipusAss_)) informarAssentaments(this, kLiniesFactura);
       return true;
     }
-    if (ca == kColConcepte || ca == kColDocument || ca == kColProjecte)
+    if (ca == kColConcepte && prefillat)
+      setCela(fa, ca, QString(ch));
+    else if (ca == kColConcepte || ca == kColDocument || ca == kColProjecte)
       setCela(fa, ca, cela(fa, ca) + ch);
     else if (ca == kColSubcompte)
       setCela(fa, ca, QString(ch));

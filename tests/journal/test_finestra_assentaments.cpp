@@ -339,6 +339,29 @@ TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   EXPECT_EQ(w->cela(1, kColProjecte), QString());
 }
 
+// The concept brought from the line above is replaced by what is typed
+// first; Backspace edits it instead.
+TEST_F(FinestraAssentaments, ATypedConceptReplacesTheOneBroughtFromAbove) {
+  obrir();
+  w->setFiles(4);
+  for (int f = 1; f <= 3; ++f) w->setCela(f, kColSubcompte, QStringLiteral("5720001"));
+  w->setCela(1, kColConcepte, QStringLiteral("VENDA"));
+  graella()->setFocus();
+  w->setCelaActual(2, kColConcepte);
+  ASSERT_EQ(w->cela(2, kColConcepte), QStringLiteral("VENDA"));
+  teclejar(QStringLiteral("COBRAMENT\n"));
+  EXPECT_EQ(w->cela(2, kColConcepte), QStringLiteral("COBRAMENT"));
+  w->setCelaActual(3, kColConcepte);
+  ASSERT_EQ(w->cela(3, kColConcepte), QStringLiteral("COBRAMENT"));
+  tecla(Qt::Key_Backspace);
+  teclejar(QStringLiteral("T 2\n"));
+  EXPECT_EQ(w->cela(3, kColConcepte), QStringLiteral("COBRAMENT 2"));
+  // A concept the line had already is added to, as before.
+  w->setCelaActual(2, kColConcepte);
+  teclejar(QStringLiteral(" X\n"));
+  EXPECT_EQ(w->cela(2, kColConcepte), QStringLiteral("COBRAMENT X"));
+}
+
 TEST_F(FinestraAssentaments, TheBalanceColourFollowsTheDifferenceOfTheAmountsShown) {
   obrir();
   auto color = [&] {
