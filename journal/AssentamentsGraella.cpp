@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "data/Import.h"
 #include "journal/AssentamentLogica.h"
@@ -336,7 +337,7 @@ bool Assentaments::caracterGraella(QString k) {
       setCela(fa, ca, QString(ch));
     else if (ca == kColConcepte || ca == kColDocument || ca == kColProjecte)
       setCela(fa, ca, cela(fa, ca) + ch);
-    else if (ca == kColSubcompte)
+    else if (ca == kColSubcompte && ch.isDigit())
       setCela(fa, ca, QString(ch));
     else if ((ca == kColDeure || ca == kColHaver) && kSignesImport.contains(ch))
       setCela(fa, ca, QString(ch));
@@ -481,6 +482,8 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
     return true;
   }
   if ((c == kColDeure || c == kColHaver) && !kSignesImport.contains(ch) && ch != u'\b') return true;
+  // A subaccount code takes digits only.
+  if (c == kColSubcompte && ch.unicode() >= 32 && !ch.isDigit()) return true;
   return false;
 }
 
@@ -506,7 +509,13 @@ void Assentaments::tancarEditor(bool comprovar) {
     informarAssentaments(this, kImportNoValid);
     return;
   }
-  if ((c == kColSubcompte || c == kColDeure || c == kColHaver) && !llegirImport(text, nullptr))
+  // A code is digits only: "430.1" reads as a number, yet names no subaccount.
+  const auto esCodi = [](const QString& t) {
+    const QString n = t.trimmed();
+    return !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar ch) { return ch.isDigit(); });
+  };
+  if (c == kColSubcompte ? !esCodi(text)
+                         : (c == kColDeure || c == kColHaver) && !llegirImport(text, nullptr))
     text = QStringLiteral("0");
   setCela(r, c, text);
   if (c == kColDeure || c == kColHaver) {

@@ -280,6 +280,27 @@ TEST_F(FinestraAssentaments, ASaveThatIsRefusedKeepsTheWindowAsItWas) {
   EXPECT_EQ(un->Linies.first().Subcompte, QStringLiteral("6000001"));
 }
 
+// A subaccount code is digits only: other characters are not typed, and a
+// code pasted with one names no subaccount.
+TEST_F(FinestraAssentaments, ASubaccountCodeTakesDigitsOnly) {
+  obrir();
+  graella()->setFocus();
+  teclejar(QStringLiteral("x"));
+  EXPECT_FALSE(w->editorObert());
+  teclejar(QStringLiteral("572.0001\n"));
+  EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("5720001"));
+  w->setCelaActual(1, kColSubcompte);
+  teclejar(QStringLiteral("4"));
+  ASSERT_TRUE(w->editorObert());
+  editor()->setText(QStringLiteral("430.1"));
+  missatges.clear();
+  teclejar(QStringLiteral("\n"));
+  EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("0"));
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Falta el subcompte: Primer s'ha d'entrar el "
+                                                  "subcompte.")});
+  EXPECT_EQ(w->columnaActual(), kColSubcompte);
+}
+
 TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
   obrir();
   graella()->setFocus();
