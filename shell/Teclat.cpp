@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -32,6 +33,20 @@ QWidget* finestraFilla(QWidget* w) {
     if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w;
   }
   return nullptr;
+}
+
+// The child window the keys are for: the focus's, or, while the focus rests
+// on the main window itself (as a dialog closing may leave it), the active
+// child window's.
+QWidget* finestraDeTeclat(QWidget* focus) {
+  if (QWidget* f = finestraFilla(focus)) return f;
+  QWidget* activa = QApplication::activeWindow();
+  if (!activa) return nullptr;
+  auto* area = activa->findChild<QMdiArea*>();
+  if (!area || (focus && focus != activa && focus != area && focus != area->viewport()))
+    return nullptr;
+  QMdiSubWindow* sub = area->activeSubWindow();
+  return sub && sub->isVisible() ? sub->widget() : nullptr;
 }
 
 bool usable(const QWidget* w, const QWidget* finestra) {
@@ -212,7 +227,7 @@ QList<Objectiu> objectius(QWidget* finestra, QKeyCombination tecla) {
 bool mnemonic(QKeyEvent* k, bool executar) {
   if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
   QWidget* focus = QApplication::focusWidget();
-  QWidget* finestra = finestraFilla(focus);
+  QWidget* finestra = finestraDeTeclat(focus);
   if (!finestra || QApplication::activeModalWidget() || QApplication::activePopupWidget())
     return false;
   const QList<Objectiu> o = objectius(finestra, combinacio(k));
@@ -327,8 +342,11 @@ class FiltreTeclat : public QObject {
     }
     if (e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    // Seen once, at the first widget the key is given to.
-    if (objecte == QApplication::focusWidget() && mnemonic(k, true)) return true;
+    // Seen once, at the first widget the key is given to: the focus, or the
+    // active window when nothing has the focus.
+    QWidget* destinatari = QApplication::focusWidget();
+    if (!destinatari) destinatari = QApplication::activeWindow();
+    if (objecte == destinatari && mnemonic(k, true)) return true;
     return enterBoto(objecte, k) || enterFinestra(objecte, k) || escapa(objecte, k);
   }
 };

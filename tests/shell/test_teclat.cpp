@@ -255,9 +255,13 @@ TEST_F(Teclat, JournalCommandsHaveKeysAndKeepTheirCaptions) {
   EXPECT_EQ(RotulAmbTecla(QStringLiteral("P&G"), &prova), QStringLiteral("P&&&G"));
   prova.setShortcut({});
   EXPECT_EQ(RotulAmbTecla(QStringLiteral("Anular"), &prova), QStringLiteral("Anular"));
-  // "&Sobre ..." of the menu bar shares Alt+S: the window's command wins.
+  // "&Sobre ..." of the menu bar shares Alt+S: the window's command wins,
+  // also while nothing has the focus (as a dialog closing may leave it).
   ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
-  tecla(Qt::Key_S, Qt::AltModifier);
+  QApplication::focusWidget()->clearFocus();
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(principal_.get(), Qt::Key_S, Qt::AltModifier);
+  QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(w && w->isVisible());
   EXPECT_FALSE(menuObert());
