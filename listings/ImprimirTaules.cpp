@@ -649,6 +649,7 @@ QString ImprimirTaules::demanarParametre(const QString& nom, bool* cancel) {
 void ImprimirTaules::OmplirLlistaCamps() {
   if (cbTaules_->currentText().isEmpty()) return;
   llCampsTriar_->clear();
+  campsTaula_.clear();
   QStringList camps = campsDeTaula(lectura(), cbTaules_->currentText());
   // The official mode offers no figure of the special set.
   if (estat().ModeOficial)
@@ -661,16 +662,21 @@ void ImprimirTaules::OmplirLlistaCamps() {
              QStringLiteral("No s'ha pogut obrir la taula ") + cbTaules_->currentText() + u'.');
     return;
   }
+  campsTaula_ = camps;
+  const QStringList triats = items(llCamps_);
+  camps.removeIf([&triats](const QString& item) { return triats.contains(item); });
   llCampsTriar_->addItems(camps);
   llCampsTriar_->setEnabled(true);
-  btAfe_->setEnabled(true);
-  btTots_->setEnabled(true);
+  btAfe_->setEnabled(!camps.isEmpty());
+  btTots_->setEnabled(!camps.isEmpty());
 }
 
 void ImprimirTaules::moureCamp(QListWidget* de, QListWidget* a, bool tots) {
-  // A field the receiving list already holds is not added again.
-  auto moure = [a](QListWidgetItem* it) {
-    if (a->findItems(it->text(), Qt::MatchExactly).isEmpty())
+  // A field the receiving list already holds is not added again; one taken
+  // back goes to the available list only while its own table is shown.
+  auto moure = [this, a](QListWidgetItem* it) {
+    if (a->findItems(it->text(), Qt::MatchExactly).isEmpty() &&
+        (a != llCampsTriar_ || campsTaula_.contains(it->text())))
       a->addItem(it);
     else
       delete it;

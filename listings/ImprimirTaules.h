@@ -32,7 +32,8 @@ class ImprimirTaules : public QWidget {
   explicit ImprimirTaules(QWidget* pare = nullptr);
   ~ImprimirTaules() override;
 
-  // Fills the available fields of the table chosen in cbTaules.
+  // Fills the available fields of the table chosen in cbTaules, except those
+  // already chosen.
   void OmplirLlistaCamps();
   // Draws the listing shown in the grid: 0 the printer, 1 the preview.
   void Imprimir(int Index);
@@ -103,6 +104,7 @@ class ImprimirTaules : public QWidget {
   QComboBox* cbTaules_;
   QListWidget* llCampsTriar_;
   QListWidget* llCamps_;
+  QStringList campsTaula_;  // every field the table shown in llCampsTriar_ offers
   QPushButton *btAfe_, *btTots_, *btTreure_, *btCap_;
 
   QListWidget* llCampsA_;

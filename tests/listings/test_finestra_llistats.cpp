@@ -114,6 +114,12 @@ class FinestraLlistatsTest : public tessimor::test::BaseDadesTest {
     ASSERT_EQ(trobats.size(), 1) << item.toStdString();
     l->setCurrentItem(trobats.first());
   }
+  QStringList items(const QString& llista) {
+    auto* l = w<QListWidget>(llista);
+    QStringList r;
+    for (int i = 0; l && i < l->count(); ++i) r << l->item(i)->text();
+    return r;
+  }
   // The journal lines' table with `camps` chosen, on to the order step.
   void campsApunts(std::initializer_list<const char*> camps) {
     triarTaula(QStringLiteral("ASSENTAMENTS"));
@@ -662,28 +668,57 @@ TEST_F(FinestraLlistatsTest, EnterInTheFieldListsMovesTheCurrentField) {
   EXPECT_EQ(camps->count(), 0);
 }
 
-TEST_F(FinestraLlistatsTest, ATableChosenTwiceGivesEachFieldOnce) {
+TEST_F(FinestraLlistatsTest, ATableChosenAgainOffersTheFieldsNotChosen) {
   ImprimirTaules t;
   finestra = &t;
   triarTaula(QStringLiteral("ASSENTAMENTS"));
-  const QStringList disponibles = [this] {
-    QStringList r;
-    auto* l = w<QListWidget>("llCampsTriar");
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
-  }();
-  clic("btTots");
-  triarTaula(QStringLiteral("ASSENTAMENTS"));
-  clic("btTots");
-  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  const QStringList disponibles = items("llCampsTriar");
   triar("llCampsTriar", "Apunts.Deure");
   clic("btAfe");
-  auto* camps = w<QListWidget>("llCamps");
-  QStringList triats;
-  for (int i = 0; i < camps->count(); ++i) triats << camps->item(i)->text();
-  EXPECT_EQ(triats, disponibles);
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  QStringList resta = disponibles;
+  resta.removeOne(QStringLiteral("Apunts.Deure"));
+  EXPECT_EQ(items("llCampsTriar"), resta);
+  clic("btTots");
+  triarTaula(QStringLiteral("ASSENTAMENTS"));
+  EXPECT_TRUE(items("llCampsTriar").isEmpty());
+  EXPECT_FALSE(w<QPushButton>("btTots")->isEnabled());
+  EXPECT_EQ(items("llCamps"), QStringList{"Apunts.Deure"} + resta);
   clic("btSeguent(0)");
   EXPECT_EQ(w<QListWidget>("llCampsA")->count(), disponibles.size());
+}
+
+// Fields of the journal chosen, the chart shown, then fields taken back.
+TEST_F(FinestraLlistatsTest, AFieldTakenBackIsAvailableUnderItsOwnTableOnly) {
+  struct Cas {
+    const char* boto;
+    QStringList queden;  // chosen after the move
+  };
+  for (const Cas& c : {Cas{"btTreure", {"Apunts.Subcompte"}}, Cas{"btCap", {}}}) {
+    SCOPED_TRACE(c.boto);
+    ImprimirTaules t;
+    finestra = &t;
+    triarTaula(QStringLiteral("PLA COMPTABLE"));
+    const QStringList pla = items("llCampsTriar");
+    triarTaula(QStringLiteral("ASSENTAMENTS"));
+    const QStringList apunts = items("llCampsTriar");
+    for (const char* camp : {"Apunts.Subcompte", "Apunts.Deure"}) {
+      triar("llCampsTriar", QString::fromLatin1(camp));
+      clic("btAfe");
+    }
+    triarTaula(QStringLiteral("PLA COMPTABLE"));
+    EXPECT_EQ(items("llCamps"), (QStringList{"Apunts.Subcompte", "Apunts.Deure"}));
+    triar("llCamps", "Apunts.Deure");
+    clic(QString::fromLatin1(c.boto));
+    EXPECT_EQ(items("llCamps"), c.queden);
+    EXPECT_EQ(items("llCampsTriar"), pla);
+    clic("btTots");
+    EXPECT_EQ(items("llCamps"), c.queden + pla);
+    triarTaula(QStringLiteral("ASSENTAMENTS"));
+    QStringList resta = apunts;
+    for (const QString& camp : c.queden) resta.removeOne(camp);
+    EXPECT_EQ(items("llCampsTriar"), resta);
+  }
 }
 
 TEST_F(FinestraLlistatsTest, BackAndForwardKeepsTheOrderRows) {
