@@ -565,6 +565,10 @@ TEST_F(Teclat, AltAInTheSalesListPressesItsAcceptarAndOpensNoMenu) {
   auto* acceptar = w->findChild<QPushButton*>(QStringLiteral("btAceptar"));
   ASSERT_NE(acceptar, nullptr);
   EXPECT_EQ(QKeySequence::mnemonic(acceptar->text()), QKeySequence(QStringLiteral("Alt+A")));
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+    if (b != acceptar)
+      EXPECT_NE(QKeySequence::mnemonic(b->text()), QKeySequence(QStringLiteral("Alt+A")))
+          << b->text().toStdString();
   // Counted instead of printed.
   QObject::disconnect(acceptar, &QPushButton::clicked, nullptr, nullptr);
   int premuts = 0;
