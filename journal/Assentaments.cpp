@@ -128,6 +128,9 @@ Assentaments::Assentaments(QWidget* pare) : QWidget(pare) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   construir();
   PrepararGraella();
+  // F12 saves from wherever in the window the focus is, as its hint says;
+  // the grid, its editor and the header boxes take it themselves.
+  TeclaF12(this, [this] { ordreGuardar(); });
   // One MAX over the year's lines, both series, instead of reading them.
   const QDate darrera = darreraDataAny(ContextAssentaments::deEstat());
   teData_->setData(darrera.isValid() ? darrera : QDate::currentDate());

@@ -1158,6 +1158,19 @@ TEST_F(FinestraAssentaments, TheDisabledCollectionsTypeButtonDoesNothing) {
 // greyed one.
 TEST_F(FinestraAssentaments, TheTypeButtonsTakeTheKeyboard) {
   obrir();
+  // F12 saves from a type button too, once.
+  w->setCela(1, kColSubcompte, QStringLiteral("5720001"));
+  w->setCela(1, kColDeure, QStringLiteral("5"));
+  w->setCela(1, kColConcepte, QStringLiteral("U"));
+  w->setFiles(3);
+  w->setCela(2, kColSubcompte, QStringLiteral("6000001"));
+  w->setCela(2, kColHaver, QStringLiteral("5"));
+  w->setCela(2, kColConcepte, QStringLiteral("U"));
+  w->CalcularSumes();
+  w->findChild<QToolButton*>(QStringLiteral("obTipusAss(0)"))->setFocus();
+  tecla(Qt::Key_F12);
+  EXPECT_EQ(apunts(), 2);
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
   auto* n = w->findChild<QToolButton*>(QStringLiteral("obTipusAss(0)"));
   auto* f = w->findChild<QToolButton*>(QStringLiteral("obTipusAss(1)"));
   auto* p = w->findChild<QToolButton*>(QStringLiteral("obTipusAss(3)"));
