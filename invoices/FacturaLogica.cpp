@@ -250,6 +250,15 @@ bool ExisteixSubcompte(const ContextFactures& ctx, const QString& codi) {
       .isValid();
 }
 
+std::optional<QString> projecteDesat(const ContextFactures& ctx, const QString& codi) {
+  const QVariant v = data::valor(ctx.Comptabilitat,
+                                 QStringLiteral("SELECT \"Projecte\" FROM \"Projectes\" WHERE "
+                                                "\"Empresa\" = ? AND upper(\"Projecte\") = ?"),
+                                 {ctx.Empresa, codi.trimmed().toUpper()});
+  if (!v.isValid()) return std::nullopt;
+  return v.toString();
+}
+
 QString titolSubcompte(const ContextFactures& ctx, const QString& codi) {
   return data::valor(ctx.Comptabilitat,
                      QStringLiteral("SELECT \"Titol\" FROM \"Pla\" WHERE \"Empresa\" = ? AND "
@@ -277,6 +286,10 @@ QString comprovarFactura(const ContextFactures& ctx, const DadesFactura& d) {
       return QStringLiteral("El subcompte de despesa de la base imposable ") + n +
              QStringLiteral(" no existeix.");
   }
+  // A line never names a project the company does not have.
+  for (const FilaFactura& f : d.Files)
+    if (!f.Projecte.trimmed().isEmpty() && !projecteDesat(ctx, f.Projecte))
+      return kProjecteInexistent + QStringLiteral(": ") + f.Projecte.trimmed();
   for (int r = 0; r < 3; ++r) {
     const FilaFactura& f = d.Files[r];
     if (!compta(f.Quota)) continue;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "journal/EntrarFactura.h"
 
@@ -128,6 +129,10 @@ void partirFormaPagament(const QString& forma, DadesFactura& d);
 QString sortirFormaPagament(QString& text, int i, bool* buidar = nullptr);
 
 bool ExisteixSubcompte(const ContextFactures& ctx, const QString& codi);
+// The stored code of the company's project `codi` (trimmed, any case); none
+// when the company has no such project.
+std::optional<QString> projecteDesat(const ContextFactures& ctx, const QString& codi);
+inline const QString kProjecteInexistent = QStringLiteral("Projecte inextistent");
 // Title of a subaccount of the working company and year; "" when missing.
 QString titolSubcompte(const ContextFactures& ctx, const QString& codi);
 

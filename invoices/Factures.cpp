@@ -411,6 +411,19 @@ void Factures::sortirEntrada(int i) {
     entrada(i)->setFocus();
     return;
   }
+  // A project the company does not have is refused, as in the journal, and
+  // kept for correcting; a known one takes its stored spelling.
+  if (i >= 25 && i <= 27 && !entrada(i)->text().trimmed().isEmpty()) {
+    const std::optional<QString> p = invoices::projecteDesat(ctx_, entrada(i)->text());
+    if (!p) {
+      refusada_ = i;
+      informar(this, kTitol, invoices::kProjecteInexistent);
+      entrada(i)->selectAll();
+      entrada(i)->setFocus();
+      return;
+    }
+    entrada(i)->setText(*p);
+  }
   if (esSubcompte(i)) comprovarCodi(entrada(i));
   const int r = filaDe(i);
   DadesFactura d = dades();

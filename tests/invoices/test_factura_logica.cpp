@@ -236,6 +236,8 @@ TEST_F(Factura, ChecksRefuseMissingAccountsAndEarlyDueDates) {
        "Falta el subcompte d'I.V.A. de la base imposable 2"},
       {[](DadesFactura& x) { x.Files[1].SubcompteIVA = QStringLiteral("4779999"); },
        "El subcompte d'iva de la base imposable 2 no existeix."},
+      {[](DadesFactura& x) { x.Files[2].Projecte = QStringLiteral("P9"); },
+       "Projecte inextistent: P9"},
       {[](DadesFactura& x) { x.SubcompteRetencio = QStringLiteral("4751"); },
        "Falta el subcompte de la retenció."},
       {[](DadesFactura& x) { x.SubcompteRetencio = QStringLiteral("4759999"); },
@@ -392,6 +394,9 @@ TEST_F(Factura, JournalEntryOfAnInvoiceBalancesAndMarksItPosted) {
   d.Files[2].Subcompte = QStringLiteral("7050001");
   d.Files[2].Concepte = QStringLiteral("SERVEI DE MANTENIMENT");
   d.Files[0].Projecte = QStringLiteral("p1");
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("INSERT INTO \"Projectes\" (\"Empresa\", \"Projecte\", "
+                                            "\"Descripcio\") VALUES (1, 'P1', 'OBRA')")));
   ASSERT_EQ(comprovarFactura(ctx, d), QString());
   ASSERT_TRUE(DesarFactura(ctx, client(), d));
 

@@ -290,6 +290,9 @@ TEST_F(FinestraFactures, AmountsReadOnceAndShowInTheWorkingForm) {
       facturacio(),
       QStringLiteral("INSERT INTO \"Clients\" (\"Empresa\", \"CodiDeClient\", \"FormaPagament\") "
                      "VALUES (1, 4300001, '02000030000000')")));
+  ASSERT_TRUE(data::executar(comptabilitat(),
+                             QStringLiteral("INSERT INTO \"Projectes\" (\"Empresa\", \"Projecte\", "
+                                            "\"Descripcio\") VALUES (1, 'ADM-OBRA1', 'OBRA')")));
   obrirDiari();
   QStringList vist;
   quanModal([&](QWidget* f) {
@@ -307,6 +310,16 @@ TEST_F(FinestraFactures, AmountsReadOnceAndShowInTheWorkingForm) {
     EXPECT_TRUE(caixa(f, 10)->hasFocus());
     EXPECT_EQ(text(f, "lbTotal"), QStringLiteral("1.558,01"));
     caixa(f, 10)->clear();
+    // A project the company lacks is refused the same way; a known one
+    // takes its stored spelling.
+    missatges.clear();
+    teclejar(f, 25, QStringLiteral("P9"), 29);
+    EXPECT_EQ(missatges, QStringList{QStringLiteral("Tessimor|Projecte inextistent")});
+    EXPECT_TRUE(caixa(f, 25)->hasFocus());
+    missatges.clear();
+    teclejar(f, 25, QStringLiteral("adm-obra1"), 29);
+    EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
+    EXPECT_EQ(caixa(f, 25)->text(), QStringLiteral("ADM-OBRA1"));
     caixa(f, 29)->setFocus();
     QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("btAceptar")), Qt::LeftButton);
   });
@@ -323,7 +336,7 @@ TEST_F(FinestraFactures, AmountsReadOnceAndShowInTheWorkingForm) {
   });
   ASSERT_TRUE(EntrarFactura(*w));
   EXPECT_EQ(vist.join(u'|'), QStringLiteral("1.234,56|5,2|323,45|779,00|779,01"));
-  EXPECT_EQ(missatges.size(), 1);
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
 }
 
 }  // namespace
