@@ -479,6 +479,9 @@ void Configuracio::construirMoneda(QWidget* pagina) {
   TextLliure(MonedaRef_);
   for (QLineEdit* c : {MonedaTreball_, MonedaRef_}) c->setFixedWidth(60);
   for (QLineEdit* c : {DecimalsTreball_, DecimalsRef_}) c->setFixedWidth(30);
+  // An exchange value shows whole, six decimals included.
+  for (QLineEdit* c : {Valor_, ValorRef_})
+    c->setMinimumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("99.999,999999")) + 12);
   NomesNumeric(DecimalsTreball_);
   NomesNumeric(DecimalsRef_);
   NomesNumeric(Valor_, QStringLiteral(",."));

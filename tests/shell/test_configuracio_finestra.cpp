@@ -480,6 +480,14 @@ TEST_F(ConfiguracioTest, CurrencyRowIsEditedSavedAndCancelled) {
   EXPECT_DOUBLE_EQ(m.ValorRef, 1);
   EXPECT_TRUE(boto("btTancar")->isEnabled());
   EXPECT_FALSE(caixa("Valor")->isEnabled());
+  // The values show whole.
+  w->findChild<QTabWidget*>()->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  for (const char* nom : {"Valor", "ValorRef"}) {
+    QLineEdit* c = caixa(nom);
+    c->setText(QStringLiteral("166,386"));
+    EXPECT_GT(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 6) << nom;
+  }
 
   QTest::mouseClick(boto("btEditar"), Qt::LeftButton);
   caixa("MonedaTreball")->setText(QStringLiteral("XXX"));
