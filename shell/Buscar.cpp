@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -178,8 +179,16 @@ BuscarDialeg::BuscarDialeg(const ParametresBuscar& p, QWidget* pare)
   QApplication::restoreOverrideCursor();
 
   gdlTaula_->setColumnHidden(0, true);
-  gdlTaula_->setColumnWidth(1, p_.Mida1 / kTwipsPixel);
-  gdlTaula_->setColumnWidth(2, (kAmplaGraella - p_.Mida1 - 300) / kTwipsPixel);
+  // The first column holds its values whole (a code of any length), leaving
+  // the second a quarter of the grid at least.
+  const int util = (kAmplaGraella - 300) / kTwipsPixel;
+  int primera = p_.Mida1 / kTwipsPixel;
+  const QFontMetrics fm = gdlTaula_->fontMetrics();
+  for (int f = 0; f < qMin(model_->rowCount(), 500); ++f)
+    primera = qMax(primera, fm.horizontalAdvance(model_->index(f, 1).data().toString()) + 12);
+  primera = qMin(primera, qMax(p_.Mida1 / kTwipsPixel, util * 3 / 4));
+  gdlTaula_->setColumnWidth(1, primera);
+  gdlTaula_->setColumnWidth(2, util - primera);
 
   if (!p_.Formulari.isEmpty()) registre_ = crearFinestraRegistre(p_.Formulari, this);
   if (registre_) {

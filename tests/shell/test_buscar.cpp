@@ -122,6 +122,23 @@ TEST_F(BuscarTest, TypingFiltersTheListAndEnterChoosesTheFirstRow) {
   EXPECT_EQ(perTitol, QStringList{"4300003"});
 }
 
+// Codes of the longest length a company may have show whole in the first
+// column, whatever width the caller gave it.
+TEST_F(BuscarTest, TheFirstColumnHoldsItsValuesWhole) {
+  afegirCompte(QStringLiteral("430000000001"), QStringLiteral("CLIENT LLARG"));
+  ParametresBuscar p = parametres();
+  p.valors = {estat().Empresa, estat().AnyTreball, 12};
+  p.Mida1 = 1000;
+  int ample = 0, necessari = 0;
+  quanModal([&](QWidget* w) {
+    ample = graella(w)->columnWidth(1);
+    necessari = graella(w)->fontMetrics().horizontalAdvance(QStringLiteral("430000000001"));
+    QTest::keyClick(cerca(w), Qt::Key_Escape);
+  });
+  Buscar(p);
+  EXPECT_GT(ample, necessari + 6);
+}
+
 TEST_F(BuscarTest, CancelAndEmptyListsChooseNothing) {
   ParametresBuscar p = parametres();
   p.Busca = QStringLiteral("zz");
