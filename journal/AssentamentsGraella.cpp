@@ -473,7 +473,11 @@ bool Assentaments::teclaEditor(QKeyEvent* k) {
     gdLinies_->setFocus();
     // The project is the line's last cell: Enter goes on to the next line,
     // as the grid's own Enter does there.
-    if (c == kColProjecte || (c == kColSubcompte && !esFacturaTecleig(TipusAss_))) {
+    // A code refused (none, or one the chart lacks and the user did not add)
+    // keeps the cursor on it.
+    const bool codiPres =
+        cela(filaActual(), kColSubcompte).trimmed().size() == estat().DigitsComptabilitat;
+    if (c == kColProjecte || (c == kColSubcompte && !esFacturaTecleig(TipusAss_) && codiPres)) {
       enterGraella();
     } else if (c != kColSubcompte) {
       QKeyEvent dreta(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -514,9 +518,11 @@ void Assentaments::tancarEditor(bool comprovar) {
     const QString n = t.trimmed();
     return !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar ch) { return ch.isDigit(); });
   };
-  if (c == kColSubcompte ? !esCodi(text)
+  // An empty code stays empty (a lookup cancelled on a blank cell).
+  if (c == kColSubcompte ? !text.trimmed().isEmpty() && !esCodi(text)
                          : (c == kColDeure || c == kColHaver) && !llegirImport(text, nullptr))
     text = QStringLiteral("0");
+  if (c == kColSubcompte && text.trimmed().isEmpty()) text.clear();
   setCela(r, c, text);
   if (c == kColDeure || c == kColHaver) {
     const int altra = c == kColDeure ? kColHaver : kColDeure;
@@ -535,7 +541,7 @@ void Assentaments::tancarEditor(bool comprovar) {
     }
     CalcularSumes();
   }
-  if (c == kColSubcompte && text != QLatin1String("0")) {
+  if (c == kColSubcompte && text != QLatin1String("0") && !text.isEmpty()) {
     const QString codi = text.trimmed().leftJustified(estat().DigitsComptabilitat, u'0');
     setCela(r, c, codi);
     if (comprovar) ComprovarSubcompte(codi);

@@ -296,9 +296,23 @@ TEST_F(FinestraAssentaments, ASubaccountCodeTakesDigitsOnly) {
   missatges.clear();
   teclejar(QStringLiteral("\n"));
   EXPECT_EQ(w->cela(1, kColSubcompte), QStringLiteral("0"));
-  EXPECT_EQ(missatges, QStringList{QStringLiteral("Falta el subcompte: Primer s'ha d'entrar el "
-                                                  "subcompte.")});
   EXPECT_EQ(w->columnaActual(), kColSubcompte);
+  // A code the chart lacks, not added: the cursor stays on it, one question.
+  resposta = QMessageBox::No;
+  w->setCelaActual(1, kColSubcompte);
+  teclejar(QStringLiteral("9999999\n"));
+  EXPECT_EQ(missatges, QStringList{QStringLiteral("Subcompte inexistent: Aquest subcompte no "
+                                                  "existeix.\nDonar d'alta?")});
+  EXPECT_EQ(w->columnaActual(), kColSubcompte);
+  // A lookup cancelled on a blank cell leaves it blank.
+  missatges.clear();
+  w->setCela(1, kColSubcompte, QString());
+  triat.clear();
+  teclejar(QStringLiteral("+"));
+  if (w->editorObert()) teclejar(QStringLiteral("\n"));
+  EXPECT_EQ(w->cela(1, kColSubcompte), QString());
+  EXPECT_EQ(w->columnaActual(), kColSubcompte);
+  EXPECT_TRUE(missatges.isEmpty()) << missatges.join(u'\n').toStdString();
 }
 
 TEST_F(FinestraAssentaments, TheGridsTypingRulesPerColumnAndType) {
