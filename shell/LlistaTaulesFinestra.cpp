@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
@@ -176,6 +177,19 @@ bool LlistaTaules::carregar() {
       gdlTaula_->setColumnWidth(
           c, qMax(pixels(p_.amplades[c]), gdlTaula_->horizontalHeader()->sectionSizeHint(c)));
   }
+  // The columns fit the grid: what headings took beyond the given widths
+  // comes off the widest column, down to its own heading.
+  const int lloc = gdlTaula_->width() - 2 * gdlTaula_->frameWidth() -
+                   gdlTaula_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  int total = 0, ampla = -1;
+  for (int c = 1; c < columnes; ++c) {
+    if (gdlTaula_->isColumnHidden(c)) continue;
+    total += gdlTaula_->columnWidth(c);
+    if (ampla < 0 || gdlTaula_->columnWidth(c) > gdlTaula_->columnWidth(ampla)) ampla = c;
+  }
+  if (ampla >= 0 && total > lloc)
+    gdlTaula_->setColumnWidth(ampla, qMax(gdlTaula_->horizontalHeader()->sectionSizeHint(ampla),
+                                          gdlTaula_->columnWidth(ampla) - (total - lloc)));
   return true;
 }
 

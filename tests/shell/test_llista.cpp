@@ -2,10 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -318,6 +319,11 @@ TEST_F(FinestraLlistaTest, EveryHeadingShowsWhole) {
       EXPECT_GE(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c))
           << ordre << " " << g->model()->headerData(c, Qt::Horizontal).toString().toStdString();
     }
+    // All of them in the grid, without scrolling sideways.
+    EXPECT_LE(
+        g->horizontalHeader()->length(),
+        g->width() - 2 * g->frameWidth() - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+        << ordre;
   }
 }
 
