@@ -1,7 +1,6 @@
 #include "data/Import.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 
 #include "data/BaseDades.h"

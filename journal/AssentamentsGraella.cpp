@@ -60,10 +60,6 @@ bool importValid(const QString& text) {
 // The bases of an invoice, whose distributions the invoice window numbers 1 to 3.
 constexpr int32_t kBasesFactura = 3;
 
-bool esFactura(const QString& tipus) {
-  return tipus.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 void Assentaments::PrepararGraella() {

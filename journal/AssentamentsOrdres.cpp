@@ -32,10 +32,6 @@ QAction* boto(QToolBar* barra, const char* clau) {
 
 QToolBar* barraDe(QWidget* w) { return w->findChild<QToolBar*>(QStringLiteral("Toolbar1")); }
 
-bool esFactura(const QString& tipus) {
-  return tipus.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
-}
-
 const char* const kEtiquetesTipus[4] = {"ASSENTAMENT PER DEFECTE", "ASSENTAMENT DE FACTURACIO",
                                         "ASSENTAMENT DE COB/PAG", "ASSENTAMENTS PATRO"};
 const char* const kLletresTipus[4] = {"N", "F", "C", "P"};

@@ -84,9 +84,8 @@ EntradaCC::EntradaCC(RepartimentsAssentament& repartiments, QWidget* pare)
   gdLinies_->setObjectName(QStringLiteral("gdLinies"));
   arrel->addWidget(gdLinies_, 1);
   buscarBD_ = new PicBuscar(gdLinies_->horizontalHeader()->viewport());
-  auto* buscarBD = buscarBD_;
-  buscarBD->setObjectName(QStringLiteral("BuscarBD"));
-  connect(buscarBD, &PicBuscar::clicat, this, &EntradaCC::buscar);
+  buscarBD_->setObjectName(QStringLiteral("BuscarBD"));
+  connect(buscarBD_, &PicBuscar::clicat, this, &EntradaCC::buscar);
 
   auto* sumes = new QHBoxLayout;
   auto* label3 = new QLabel(QStringLiteral("Sumes"), this);
@@ -123,7 +122,7 @@ EntradaCC::EntradaCC(RepartimentsAssentament& repartiments, QWidget* pare)
   });
   int ample = 40;
   for (int c = 0; c < 4; ++c) ample += gdLinies_->columnWidth(c);
-  buscarBD->move(gdLinies_->columnWidth(kColCentre) - buscarBD->sizeHint().width() - 2, 1);
+  buscarBD_->move(gdLinies_->columnWidth(kColCentre) - buscarBD_->sizeHint().width() - 2, 1);
   resize(ample, pixels(4000));
   AplicarColors(this);
 }

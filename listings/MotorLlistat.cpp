@@ -332,9 +332,7 @@ Dibuix Motor::run() {
       const bool numeric = esNumeric(cols_[c].tipus);
       // A text keeps to its column, shortened with the column when the row
       // did not fit the page: it never runs over the next column's figure.
-      if (!numeric && s_.ampleText(t) > ample_[c]) {
-        while (!t.isEmpty() && s_.ampleText(t) > ample_[c]) t.chop(1);
-      }
+      if (!numeric) t = s_.retallar(t, ample_[c]);
       s_.x = numeric ? fiColumna(c) - z(150) - s_.ampleText(t) : posX_[c];
       if (numeric) acc_.acumular(o_.nivells, c, v.toDouble());
       s_.escriure(t);

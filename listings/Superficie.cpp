@@ -76,19 +76,40 @@ Superficie::Mesures& Superficie::metriques() const {
   return *actual_;
 }
 
+double Superficie::avanc(Mesures& m, char16_t u) {
+  if (!m.fet[u]) {
+    m.avanc[u] = m.fm.horizontalAdvance(QChar(u));
+    m.fet[u] = true;
+  }
+  return m.avanc[u];
+}
+
 double Superficie::ampleText(const QString& text) const {
   Mesures& m = metriques();
   double w = 0;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
     if (u >= 256) return m.fm.horizontalAdvance(text);
-    if (!m.fet[u]) {
-      m.avanc[u] = m.fm.horizontalAdvance(c);
-      m.fet[u] = true;
-    }
-    w += m.avanc[u];
+    w += avanc(m, u);
   }
   return w;
+}
+
+QString Superficie::retallar(const QString& text, double ample) const {
+  Mesures& m = metriques();
+  double w = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text.at(i).unicode();
+    if (u >= 256) {
+      // Measured as a whole past Latin-1: cut letter by letter.
+      QString t = text;
+      while (!t.isEmpty() && ampleText(t) > ample) t.chop(1);
+      return t;
+    }
+    w += avanc(m, u);
+    if (w > ample) return text.left(i);
+  }
+  return text;
 }
 
 double Superficie::alcadaLinia() const { return metriques().fm.height(); }

@@ -64,6 +64,8 @@ class Superficie {
   double y = 0;
 
   double ampleText(const QString& text) const;
+  // The longest beginning of `text` no wider than `ample`.
+  QString retallar(const QString& text, double ample) const;
   // Height of one line in the current font.
   double alcadaLinia() const;
 
@@ -93,6 +95,7 @@ class Superficie {
     explicit Mesures(const QFont& f) : fm(f), fet{} {}
   };
   Mesures& metriques() const;
+  static double avanc(Mesures& m, char16_t u);  // one Latin-1 letter's, taken once
 
   PaginaLlistat pagina_;
   double mida_ = 8;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "data/BaseDades.h"
+#include "data/Import.h"
 #include "journal/Saldos.h"
 
 namespace masters {
@@ -56,8 +57,9 @@ bool preparar(QSqlQuery& q, const QString& sql, QString* error) {
 // A percentage box as a whole number: its value rounded half to even, 0 when
 // it holds no number.
 int enterDe(const QString& caixa) {
-  if (!esNumeric(caixa)) return 0;
-  const double v = std::nearbyint(valorNumeric(caixa));
+  const std::optional<double> llegit = data::llegirImport(caixa);
+  if (!llegit) return 0;
+  const double v = std::nearbyint(*llegit);
   if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
   if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
   return static_cast<int>(v);

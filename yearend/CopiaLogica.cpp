@@ -315,10 +315,15 @@ bool esCopiaSencera(const QString& capcalera, const QString& dades) {
   return img && img->size() == imatge && CalcularMD5Dades(*img) == *l[6];
 }
 
-// Moves `de` over `a` when `de` exists; false when the move failed.
-bool posarAlLloc(const QString& de, const QString& a) {
-  return !existeix(de) ||
-         ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
+// Moves `de` over `a` when `de` exists; false, saying why, when the move failed.
+bool posarAlLloc(const QString& de, const QString& a, QString* error = nullptr) {
+  if (!existeix(de) ||
+      ::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0)
+    return true;
+  if (error)
+    *error = QStringLiteral("No s'ha pogut canviar el nom de %1: %2")
+                 .arg(QDir::toNativeSeparators(de), textErrno(errno));
+  return false;
 }
 
 }  // namespace
@@ -370,14 +375,6 @@ namespace {
 bool posarCopia(const NomsCopia& n, const QString& carpeta, const QByteArray& capcalera,
                 const QByteArray& dades, int64_t lliureInicial, Punts& punts, QString* error) {
   const int64_t calen = capcalera.size() + dades.size();
-  const auto moure = [error](const QString& de, const QString& a) {
-    if (!existeix(de)) return true;
-    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0)
-      return true;
-    *error = QStringLiteral("No s'ha pogut canviar el nom de %1: %2")
-                 .arg(QDir::toNativeSeparators(de), textErrno(errno));
-    return false;
-  };
   if (!punts.seguir() ||
       !escriureSincronitzat(n.DadesNoves, dades, calen, lliureInicial, error, &punts))
     return false;
@@ -389,15 +386,15 @@ bool posarCopia(const NomsCopia& n, const QString& carpeta, const QByteArray& ca
   if (!punts.seguir()) return false;
   sincronitzarCarpeta(carpeta);
   if (!punts.seguir()) return false;
-  if (!moure(n.Capcalera, n.CapcaleraVella)) return false;
+  if (!posarAlLloc(n.Capcalera, n.CapcaleraVella, error)) return false;
   if (!punts.seguir()) return false;
-  if (!moure(n.Dades, n.DadesVelles)) return false;
+  if (!posarAlLloc(n.Dades, n.DadesVelles, error)) return false;
   if (!punts.seguir()) return false;
   sincronitzarCarpeta(carpeta);
   if (!punts.seguir()) return false;
-  if (!moure(n.DadesNoves, n.Dades)) return false;
+  if (!posarAlLloc(n.DadesNoves, n.Dades, error)) return false;
   if (!punts.seguir()) return false;
-  if (!moure(n.CapcaleraNova, n.Capcalera)) return false;
+  if (!posarAlLloc(n.CapcaleraNova, n.Capcalera, error)) return false;
   if (!punts.seguir()) return false;
   sincronitzarCarpeta(carpeta);
   if (!punts.seguir()) return false;
