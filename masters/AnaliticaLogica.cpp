@@ -39,6 +39,15 @@ Avis DepartamentsLogica::comprovar(const QString& codi, const QString& nom) {
 }
 
 bool DepartamentsLogica::desar(const QString& codi, const QString& nom, QString* error) const {
+  return escriure(false, codi, nom, error);
+}
+
+bool DepartamentsLogica::afegir(const QString& codi, const QString& nom, QString* error) const {
+  return escriure(true, codi, nom, error);
+}
+
+bool DepartamentsLogica::escriure(bool afegir, const QString& codi, const QString& nom,
+                                  QString* error) const {
   const QString c = codi.toUpper();
   const QString n = nom.toUpper().left(30);
   data::Transaccio t(ctx_.comptabilitat);
@@ -46,6 +55,10 @@ bool DepartamentsLogica::desar(const QString& codi, const QString& nom, QString*
   const bool hiEs = carregar(codi, &e).has_value();
   if (!e.isEmpty()) {
     if (error) *error = e;
+    return false;
+  }
+  if (hiEs && afegir) {
+    if (error) *error = kDepartamentJaExisteix;
     return false;
   }
   const bool ok =
@@ -119,6 +132,19 @@ Avis ProjectesLogica::comprovar(const QString& projecte, const QString& descripc
 bool ProjectesLogica::desar(const QString& departament, const QString& projecte,
                             const QString& descripcio, const QString& despeses,
                             const QString& ingressos, const QString& saldo, QString* error) const {
+  return escriure(false, departament, projecte, descripcio, despeses, ingressos, saldo, error);
+}
+
+bool ProjectesLogica::afegir(const QString& departament, const QString& projecte,
+                             const QString& descripcio, const QString& despeses,
+                             const QString& ingressos, const QString& saldo, QString* error) const {
+  return escriure(true, departament, projecte, descripcio, despeses, ingressos, saldo, error);
+}
+
+bool ProjectesLogica::escriure(bool afegir, const QString& departament, const QString& projecte,
+                               const QString& descripcio, const QString& despeses,
+                               const QString& ingressos, const QString& saldo,
+                               QString* error) const {
   const QString c = codi(departament, projecte);
   const double pressupost = llegirImport(saldo);
   const QVariantList valors = {ctx_.empresa,
@@ -130,6 +156,10 @@ bool ProjectesLogica::desar(const QString& departament, const QString& projecte,
                                pressupost >= 0 ? QStringLiteral("I") : QStringLiteral("D")};
   data::Transaccio t(ctx_.comptabilitat);
   const bool hiEs = existeix(departament, projecte);
+  if (hiEs && afegir) {
+    if (error) *error = kDepartamentJaExisteix;
+    return false;
+  }
   bool ok;
   if (hiEs) {
     QVariantList v = valors;

@@ -10,6 +10,10 @@ namespace masters {
 
 // Departments, projects and cost centres of the working company.
 
+// A department, or a project, added over a stored code (the window's words
+// for both).
+inline const QString kDepartamentJaExisteix = QStringLiteral("Aquest departament ja existeix");
+
 struct Departament {
   QString codi;
   QString nom;
@@ -27,8 +31,12 @@ class DepartamentsLogica {
 
   // Rewrites the company's row of the code, or adds it; code and name in upper case.
   bool desar(const QString& codi, const QString& nom, QString* error = nullptr) const;
+  // Adds the row, never over one of the same code (refused with kDepartamentJaExisteix).
+  bool afegir(const QString& codi, const QString& nom, QString* error = nullptr) const;
 
  private:
+  bool escriure(bool afegir, const QString& codi, const QString& nom, QString* error) const;
+
   Context ctx_;
 };
 
@@ -67,11 +75,19 @@ class ProjectesLogica {
   bool desar(const QString& departament, const QString& projecte, const QString& descripcio,
              const QString& despeses, const QString& ingressos, const QString& saldo,
              QString* error = nullptr) const;
+  // Adds the row, never over one of the same code (refused with kDepartamentJaExisteix).
+  bool afegir(const QString& departament, const QString& projecte, const QString& descripcio,
+              const QString& despeses, const QString& ingressos, const QString& saldo,
+              QString* error = nullptr) const;
 
   // The lookup of departments offered beside the department box.
   QString sqlDepartaments() const;
 
  private:
+  bool escriure(bool afegir, const QString& departament, const QString& projecte,
+                const QString& descripcio, const QString& despeses, const QString& ingressos,
+                const QString& saldo, QString* error) const;
+
   Context ctx_;
 };
 

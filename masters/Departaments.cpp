@@ -87,8 +87,7 @@ void Departaments::carregarDepartament() {
 void Departaments::comprovarCodi() {
   if (!afeg_ || cancelant_ || teCodi_->isReadOnly()) return;
   if (DepartamentsLogica(Context::actual()).existeix(teCodi_->text()))
-    mostrarAvis(this, QStringLiteral("Aquest departament ja existeix"), kTitolComptabilitat,
-                QStringLiteral("teCodi"));
+    mostrarAvis(this, kDepartamentJaExisteix, kTitolComptabilitat, QStringLiteral("teCodi"));
 }
 
 void Departaments::acceptar() {
@@ -96,18 +95,18 @@ void Departaments::acceptar() {
   const Avis a = DepartamentsLogica::comprovar(teCodi_->text(), teDescripcio_->text());
   if (mostrarAvis(this, a.text, a.titol, teCodi_->isReadOnly() ? QString() : a.camp)) return;
   // Adding never writes over a stored department.
-  if (afeg_ && !teCodi_->isReadOnly() &&
-      DepartamentsLogica(Context::actual()).existeix(teCodi_->text())) {
-    mostrarAvis(this, QStringLiteral("Aquest departament ja existeix"), kTitolComptabilitat,
-                QStringLiteral("teCodi"));
-    return;
-  }
+  const bool afegint = afeg_ && !teCodi_->isReadOnly();
   QString error;
   bool ok;
   {
     Rellotge rellotge;
-    ok =
-        DepartamentsLogica(Context::actual()).desar(teCodi_->text(), teDescripcio_->text(), &error);
+    const DepartamentsLogica logica(Context::actual());
+    ok = afegint ? logica.afegir(teCodi_->text(), teDescripcio_->text(), &error)
+                 : logica.desar(teCodi_->text(), teDescripcio_->text(), &error);
+  }
+  if (!ok && error == kDepartamentJaExisteix) {
+    mostrarAvis(this, error, kTitolComptabilitat, QStringLiteral("teCodi"));
+    return;
   }
   if (!ok) {
     // The window stays open with what was typed, to be saved again.

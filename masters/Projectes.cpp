@@ -165,8 +165,7 @@ void Projectes::comprovarDepartament() {
 void Projectes::comprovarProjecte() {
   if (!afeg_ || suspes_ || bloquejat()) return;
   if (ProjectesLogica(Context::actual()).existeix(teDepartament_->text(), teProjecte_->text()))
-    mostrarAvis(this, QStringLiteral("Aquest departament ja existeix"), kTitolComptabilitat,
-                QStringLiteral("teDepartament"));
+    mostrarAvis(this, kDepartamentJaExisteix, kTitolComptabilitat, QStringLiteral("teDepartament"));
 }
 
 void Projectes::calcularSaldoProjecte() {
@@ -180,19 +179,21 @@ void Projectes::acceptar() {
   const Avis a = ProjectesLogica::comprovar(teProjecte_->text(), teDescripcio_->text());
   if (mostrarAvis(this, a.text, a.titol, bloquejat() ? QString() : a.camp)) return;
   // Adding never writes over a stored project.
-  if (afeg_ && !bloquejat() &&
-      ProjectesLogica(Context::actual()).existeix(teDepartament_->text(), teProjecte_->text())) {
-    mostrarAvis(this, QStringLiteral("Aquest departament ja existeix"), kTitolComptabilitat,
-                QStringLiteral("teDepartament"));
-    return;
-  }
+  const bool afegint = afeg_ && !bloquejat();
   QString error;
   bool ok;
   {
     Rellotge rellotge;
-    ok = ProjectesLogica(Context::actual())
-             .desar(teDepartament_->text(), teProjecte_->text(), teDescripcio_->text(),
-                    teDespeses_->text(), teIngressos_->text(), lbSaldo_->text(), &error);
+    const ProjectesLogica logica(Context::actual());
+    ok = afegint
+             ? logica.afegir(teDepartament_->text(), teProjecte_->text(), teDescripcio_->text(),
+                             teDespeses_->text(), teIngressos_->text(), lbSaldo_->text(), &error)
+             : logica.desar(teDepartament_->text(), teProjecte_->text(), teDescripcio_->text(),
+                            teDespeses_->text(), teIngressos_->text(), lbSaldo_->text(), &error);
+  }
+  if (!ok && error == kDepartamentJaExisteix) {
+    mostrarAvis(this, error, kTitolComptabilitat, QStringLiteral("teDepartament"));
+    return;
   }
   if (!ok) {
     // The window stays open with what was typed, to be saved again.

@@ -53,6 +53,7 @@ TEST_F(MestresTest, DepartmentsAreUpperCasePerCompanyAndRewrittenWhenAddedAgain)
   EXPECT_TRUE(l.existeix("adm"));
   ASSERT_TRUE(l.desar("Adm", "administració general"));
   EXPECT_EQ(compta("Departaments"), 1);
+
   EXPECT_EQ(l.carregar("ADM")->nom, "ADMINISTRACIÓ GENERAL");
   EXPECT_EQ(l.carregar("ADM")->codi, "ADM");
 
@@ -62,6 +63,14 @@ TEST_F(MestresTest, DepartmentsAreUpperCasePerCompanyAndRewrittenWhenAddedAgain)
   ASSERT_TRUE(DepartamentsLogica(altra).desar("ADM", "altra"));
   EXPECT_EQ(compta("Departaments"), 2);
   EXPECT_EQ(l.carregar("ADM")->nom, "ADMINISTRACIÓ GENERAL");
+
+  // Adding never writes over a stored code; a new one is added.
+  QString error;
+  EXPECT_FALSE(l.afegir("adm", "una altra", &error));
+  EXPECT_EQ(error, kDepartamentJaExisteix);
+  EXPECT_EQ(l.carregar("ADM")->nom, "ADMINISTRACIÓ GENERAL");
+  EXPECT_TRUE(l.afegir("VEN", "vendes"));
+  EXPECT_EQ(compta("Departaments"), 3);
 }
 
 TEST_F(MestresTest, DepartmentChecks) {
@@ -107,6 +116,10 @@ TEST_F(MestresTest, ProjectCodeBudgetAndType) {
   EXPECT_EQ(s.saldo, "0");
   ASSERT_TRUE(l.desar("ADM", "OBRA1", "reforma", s.despeses, s.ingressos, s.saldo));
   EXPECT_EQ(compta("Projectes"), 1);
+  QString error;
+  EXPECT_FALSE(l.afegir("adm", "obra1", "una altra", "0", "0", "0", &error));
+  EXPECT_EQ(error, kDepartamentJaExisteix);
+  EXPECT_EQ(l.carregar("ADM-OBRA1")->descripcio, "REFORMA");
   EXPECT_EQ(l.carregar("ADM-OBRA1")->tipus, "I");
   EXPECT_DOUBLE_EQ(l.carregar("ADM-OBRA1")->pressupost, 0);
 
